@@ -1,0 +1,96 @@
+#include "app/Game.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/Assets.h"
+#include "platform/LinuxDevice.h"
+#include "platform/Log.h"
+#include "platform/Settings.h"
+#include "platform/SqlitePreferenceStore.h"
+#include "platform/Trace.h"
+#include "scenes/Scenes.h"
+
+namespace app {
+
+Game::Game(Options options) : opts(std::move(options)) {}
+
+Game::~Game() {
+    platform::trace::setSink(nullptr);
+    script.reset();
+    eng.reset();
+}
+
+std::string Game::defaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/pillion";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/pillion";
+    return ".pillion";
+}
+
+void Game::installServices() {
+    auto& s = eng->services();
+    s.prefs = platform::SqlitePreferenceStore::open(opts.dataDir);
+    auto device = std::make_unique<platform::LinuxDevice>();
+    device->setNetworkMode(*platform::parseNetworkMode(opts.network));
+    s.device = std::move(device);
+}
+
+void Game::installTrace() {
+    if (!opts.trace) return;
+    platform::Engine* e = eng.get();
+    platform::trace::setSink([e](const std::string& kind, const std::string& text) {
+        std::printf("[%9.3f] %-6s %s\n", e->time().realtime, kind.c_str(), text.c_str());
+        std::fflush(stdout);
+    });
+    platform::log::addListener([](const platform::log::Line& l) {
+        platform::trace::emit(l.level == platform::log::Level::Error ? "error" : "log", l.text);
+    });
+}
+
+int Game::setUp() {
+    if (opts.dataDir.empty()) opts.dataDir = defaultDataDir();
+    platform::log::setConsole(!opts.headless && !opts.trace);
+    platform::log::openFile(opts.dataDir);
+    if (!opts.assetsDir.empty()) platform::assets::setRoot(opts.assetsDir);
+    if (!opts.settingsFile.empty() && !platform::settings::loadFile(opts.settingsFile)) {
+        std::fprintf(stderr, "pillion: cannot use the settings file %s\n", opts.settingsFile.c_str());
+        return 2;
+    }
+
+    platform::Engine::Config cfg;
+    cfg.fixedFrameTime = 1.0 / (opts.fps > 0 ? opts.fps : 60);
+    eng = std::make_unique<platform::Engine>(cfg);
+    installServices();
+    installTrace();
+    eng->setBuildList(scenes::buildList());
+    eng->onSceneLoaded([](int index) { platform::trace::emit("scene", std::to_string(index)); });
+
+    if (!opts.scriptFile.empty()) {
+        script = std::make_unique<ScriptDriver>();
+        std::string error;
+        if (!script->load(opts.scriptFile, error)) {
+            std::fprintf(stderr, "script error: %s\n", error.c_str());
+            return 2;
+        }
+        script->attach();
+    }
+    return 0;
+}
+
+int Game::runHeadless() {
+    eng->loadFirstScene(scenes::kMainMenu);
+    // Without a script or a frame limit a headless run shows ten seconds of the game and ends.
+    long limit = opts.frames > 0 ? opts.frames : (script ? 0 : static_cast<long>(10.0 / eng->config().fixedFrameTime));
+    for (long n = 0; !eng->quitRequested(); ++n) {
+        if (limit > 0 && n >= limit) break;
+        if (script && script->finished() && limit == 0) break;
+        eng->frame(eng->config().fixedFrameTime);
+    }
+    eng->shutdown();
+    return script ? script->exitStatus() : 0;
+}
+
+int Game::run() { return runHeadless(); }
+
+}  // namespace app

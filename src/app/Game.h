@@ -1,0 +1,39 @@
+// Game: one run of Pillion. Sets up the data dir, the log, settings, the services and the build list, then runs
+// frames — headless with a fixed frame time, or in the window — until the game quits or a limit is reached.
+#pragma once
+
+#include <memory>
+
+#include "app/Options.h"
+#include "app/ScriptDriver.h"
+#include "platform/Engine.h"
+
+namespace app {
+
+class Game {
+public:
+    explicit Game(Options options);
+    ~Game();
+
+    // Prepares everything; returns an exit code other than 0 if the run cannot start (bad script, settings).
+    int setUp();
+    // Runs until quit; returns the process exit code.
+    int run();
+
+    platform::Engine& engine() { return *eng; }
+    const Options& options() const { return opts; }
+
+    // The data dir a run uses: --data-dir, else $XDG_DATA_HOME/pillion, else ~/.local/share/pillion.
+    static std::string defaultDataDir();
+
+private:
+    void installServices();
+    void installTrace();
+    int runHeadless();
+
+    Options opts;
+    std::unique_ptr<platform::Engine> eng;
+    std::unique_ptr<ScriptDriver> script;
+};
+
+}  // namespace app

@@ -1,0 +1,20 @@
+// Options: what the command line asks of a run.
+#pragma once
+
+#include <string>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    long frames = 0;          // stop after this many frames (0: until quit)
+    double fps = 60;          // headless frame rate (fixed frame time 1/fps)
+    std::string dataDir;      // "" -> $XDG_DATA_HOME/pillion
+    std::string settingsFile;
+    std::string network = "auto";
+    std::string scriptFile;
+    std::string assetsDir;
+    bool trace = false;
+};
+
+}  // namespace app

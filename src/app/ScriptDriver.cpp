@@ -1,0 +1,197 @@
+#include "app/ScriptDriver.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/UiEvents.h"
+
+namespace app {
+
+namespace {
+
+std::map<std::string, ScriptDriver::Command>& registry() {
+    static std::map<std::string, ScriptDriver::Command> r;
+    return r;
+}
+
+const std::map<std::string, platform::Key> kKeys = {
+    {"escape", platform::Key::Escape}, {"back", platform::Key::Escape}, {"enter", platform::Key::Enter},
+    {"space", platform::Key::Space},   {"up", platform::Key::Up},       {"down", platform::Key::Down},
+    {"left", platform::Key::Left},     {"right", platform::Key::Right}, {"r", platform::Key::R},
+    {"p", platform::Key::P},           {"tab", platform::Key::Tab},     {"f11", platform::Key::F11}};
+
+std::string trim(const std::string& s) {
+    size_t a = s.find_first_not_of(" \t\r");
+    if (a == std::string::npos) return {};
+    size_t b = s.find_last_not_of(" \t\r");
+    return s.substr(a, b - a + 1);
+}
+
+void addBuiltins() {
+    using O = ScriptDriver::Outcome;
+    ScriptDriver::addCommand("wait", {1, 1, false, "wait SECONDS", [](auto& a, auto& ctx) {
+                                          try {
+                                              ctx.waitSeconds = std::stod(a[0]);
+                                          } catch (...) {
+                                              ctx.error = "wait needs a number of seconds, got '" + a[0] + "'";
+                                              ctx.exitCode = 2;
+                                              return O::Fail;
+                                          }
+                                          return O::Yield;
+                                      }});
+    ScriptDriver::addCommand("click", {1, 1, false, "click NAME", [](auto& a, auto& ctx) {
+                                           if (!platform::ui::clickByName(a[0])) {
+                                               ctx.error = "no active button named '" + a[0] + "' to click";
+                                               ctx.exitCode = 3;
+                                               return O::Fail;
+                                           }
+                                           return O::Yield;
+                                       }});
+    ScriptDriver::addCommand("key", {1, 1, false, "key NAME", [](auto& a, auto& ctx) {
+                                         auto it = kKeys.find(a[0]);
+                                         if (it == kKeys.end()) {
+                                             ctx.error = "unknown key '" + a[0] + "'";
+                                             ctx.exitCode = 2;
+                                             return O::Fail;
+                                         }
+                                         platform::Input::pressKey(it->second);
+                                         return O::Yield;
+                                     }});
+    ScriptDriver::addCommand(
+        "expect", {2, 2, false, "expect NAME active|inactive", [](auto& a, auto& ctx) {
+                       if (a[1] != "active" && a[1] != "inactive") {
+                           ctx.error = "expect takes 'active' or 'inactive', got '" + a[1] + "'";
+                           ctx.exitCode = 2;
+                           return O::Fail;
+                       }
+                       platform::GameObject* o = nullptr;
+                       for (auto* obj : platform::engine().allObjects())
+                           if (obj->name == a[0] && (!o || obj->activeInHierarchy())) o = obj;
+                       bool isActive = o && o->activeInHierarchy();
+                       if (isActive != (a[1] == "active")) {
+                           ctx.error = "expected " + a[0] + " " + a[1] + ", found " +
+                                       (o ? (isActive ? "active" : "inactive") : "no such object");
+                           return O::Fail;
+                       }
+                       return O::Continue;
+                   }});
+    ScriptDriver::addCommand(
+        "expect-text", {2, 2, true, "expect-text NAME TEXT", [](auto& a, auto& ctx) {
+                            platform::GameObject* o = nullptr;
+                            for (auto* obj : platform::engine().allObjects())
+                                if (obj->name == a[0] && obj->getComponent<platform::ui::Label>() &&
+                                    (!o || obj->activeInHierarchy()))
+                                    o = obj;
+                            if (!o) {
+                                ctx.error = "expected label " + a[0] + " with text '" + a[1] + "', found no such label";
+                                return O::Fail;
+                            }
+                            const std::string& text = o->getComponent<platform::ui::Label>()->text;
+                            if (text != a[1]) {
+                                ctx.error = "expected label " + a[0] + " with text '" + a[1] + "', found '" + text + "'";
+                                return O::Fail;
+                            }
+                            return O::Continue;
+                        }});
+    ScriptDriver::addCommand("quit", {0, 0, false, "quit", [](auto&, auto&) {
+                                          platform::engine().requestQuit();
+                                          return O::Yield;
+                                      }});
+}
+
+}  // namespace
+
+ScriptDriver::ScriptDriver() {
+    if (!registry().count("wait")) addBuiltins();
+}
+
+void ScriptDriver::addCommand(const std::string& name, Command command) { registry()[name] = std::move(command); }
+
+const std::map<std::string, ScriptDriver::Command>& ScriptDriver::commands() { return registry(); }
+
+bool ScriptDriver::load(const std::string& path, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = "cannot read the script " + path;
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return parse(ss.str(), path, error);
+}
+
+bool ScriptDriver::parse(const std::string& text, const std::string& sourceName, std::string& error) {
+    source = sourceName;
+    steps.clear();
+    std::istringstream in(text);
+    std::string raw;
+    int lineNo = 0;
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        std::string line = trim(raw);
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream words(line);
+        std::string name;
+        words >> name;
+        auto it = registry().find(name);
+        if (it == registry().end()) {
+            error = source + ":" + std::to_string(lineNo) + ": unknown command '" + name + "'";
+            return false;
+        }
+        const Command& cmd = it->second;
+        std::vector<std::string> args;
+        std::string w;
+        while (static_cast<int>(args.size()) < (cmd.restIsText ? cmd.maxArgs - 1 : 1 << 20) && words >> w)
+            args.push_back(w);
+        if (cmd.restIsText) {
+            std::string rest;
+            std::getline(words, rest);
+            rest = trim(rest);
+            if (!rest.empty()) args.push_back(rest);
+        }
+        if (static_cast<int>(args.size()) < cmd.minArgs || static_cast<int>(args.size()) > cmd.maxArgs) {
+            error = source + ":" + std::to_string(lineNo) + ": wrong arguments, usage: " + cmd.usage;
+            return false;
+        }
+        steps.push_back({lineNo, name, std::move(args)});
+    }
+    return true;
+}
+
+void ScriptDriver::attach() { platform::engine().addSystem(platform::Engine::Phase::Input, [this] { tick(); }); }
+
+void ScriptDriver::tick() {
+    if (exitCode != 0) return;
+    auto& clock = platform::engine().time();
+    if (waitDue >= 0) {
+        if (clock.unscaledTime + 1e-9 < waitDue) return;
+        waitDue = -1;
+    }
+    if (waitCondition) {
+        if (!waitCondition()) return;
+        waitCondition = nullptr;
+    }
+    while (next < steps.size()) {
+        const Step& step = steps[next++];
+        Context ctx{step.line, {}, 4, 0, nullptr};
+        Outcome outcome = registry().at(step.name).run(step.args, ctx);
+        if (outcome == Outcome::Fail) {
+            exitCode = ctx.exitCode;
+            std::string message = source + ":" + std::to_string(step.line) + ": " + ctx.error;
+            std::fprintf(stderr, "script error: %s\n", message.c_str());
+            platform::log::error("script " + message);
+            platform::engine().requestQuit();
+            return;
+        }
+        if (ctx.waitSeconds > 0) waitDue = clock.unscaledTime + ctx.waitSeconds;
+        if (ctx.waitUntil) waitCondition = std::move(ctx.waitUntil);
+        if (outcome == Outcome::Yield) return;
+    }
+}
+
+}  // namespace app

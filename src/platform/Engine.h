@@ -1,0 +1,158 @@
+// Engine: owns the scenes, the clocks, input state, the sequence scheduler and the services, and runs frames.
+//
+// One frame, in order:
+//   1. input systems (window backend, script driver), then pointer presses go to the topmost active button;
+//   2. physics systems (fixed 1/60 s steps of scaled time; trigger contacts call onTriggerEnter);
+//   3. start() for components that need it, then update() on every active component, in scene order;
+//   4. timed sequences waiting for the next frame, for elapsed time or for a condition resume;
+//   5. lateUpdate() (camera follow), then the audio, HTTP, ad and analytics services advance;
+//   6. render systems (window only);
+//   7. end of frame: endOfFrame() waiters resume, destroyed objects go, a background load advances, a pending
+//      scene switch happens, per-frame input is cleared.
+// Headless runs call frame() with a fixed frame time and simulate the real clock, so runs are deterministic.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Input.h"
+#include "platform/Scene.h"
+#include "platform/SceneManager.h"
+#include "platform/Sequence.h"
+#include "platform/Services.h"
+#include "platform/Time.h"
+
+namespace platform {
+
+class Engine {
+public:
+    struct Config {
+        double fixedFrameTime = 1.0 / 60.0;  // headless frame time (runFrames / runFor)
+        double sceneLoadSeconds = 0.25;      // how long a background load takes to reach 0.9 (real time)
+        double maxFrameTime = 0.25;          // longer frames are clamped (a debugger stop, a slow disk)
+    };
+
+    Engine();
+    explicit Engine(Config config);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The running engine (the most recently constructed one that is still alive).
+    static Engine& current();
+    static bool exists();
+
+    Services& services() { return serviceSet; }
+    TimeState& time() { return clock; }
+    InputState& input() { return inputState; }
+    const Config& config() const { return cfg; }
+
+    // Build list: index -> builder. loadFirstScene() builds scene 0 (or `index`) and brings it live at once.
+    void setBuildList(std::vector<SceneManager::Builder> builders);
+    int buildListSize() const { return static_cast<int>(buildList.size()); }
+    void loadFirstScene(int index = 0);
+    Scene* activeScene() const { return active.get(); }
+    Scene& persistentScene() { return *persistent; }
+
+    // Runs one frame of `unscaledDelta` real seconds.
+    void frame(double unscaledDelta);
+    // Headless helpers: frames of the fixed frame time.
+    void runFrames(int count);
+    void runFor(double seconds);
+    // Runs frames until `condition` holds or `maxSeconds` of unscaled time pass; true if it held.
+    bool runUntil(const std::function<bool()>& condition, double maxSeconds);
+
+    // Quit: the device asked for it (or requestQuit). shutdown() sends onApplicationQuit to every live component.
+    bool quitRequested() const;
+    void requestQuit() { quitFlag = true; }
+    void shutdown();
+
+    enum class Phase { Input, Physics, Render };
+    // A system runs once per frame in its phase, in the order added. Returns an id for removeSystem.
+    int addSystem(Phase phase, std::function<void()> run);
+    void removeSystem(int id);
+    // Called after every scene switch with the new active scene's index.
+    int onSceneLoaded(std::function<void(int)> listener);
+
+    // Objects.
+    void destroy(GameObject* object);
+    void destroyImmediate(GameObject* object);
+    void dontDestroyOnLoad(GameObject* object);
+    // Active objects with the tag, in scene order (active scene first, then kept objects).
+    std::vector<GameObject*> findGameObjectsWithTag(const std::string& tag) const;
+    // First active object with the name, or nullptr.
+    GameObject* find(const std::string& name) const;
+    // Every live object in scene order (active scene first, then kept objects), active or not.
+    std::vector<GameObject*> allObjects() const;
+
+    // Scenes (SceneManager forwards here).
+    void loadScene(int index);
+    std::shared_ptr<AsyncOperation> loadSceneAsync(int index);
+
+    // Sequences (Component::startSequence forwards here).
+    void startSequence(Component& owner, Sequence sequence);
+    void beginWait(Sequence::promise_type& promise, Sequence::Wait wait);
+    int runningSequences() const;
+
+private:
+    struct SequenceEntry {
+        Sequence::Handle handle;
+        std::weak_ptr<const bool> owner;
+        bool done = false;
+    };
+    struct System {
+        int id;
+        Phase phase;
+        std::function<void()> run;
+    };
+
+    void runSystems(Phase phase);
+    void startPass();
+    void updatePass(bool late);
+    void resumeSequences(bool endOfFramePass);
+    void resume(size_t index);
+    void endOfFrame();
+    void destroyNow(GameObject* object);
+    void switchTo(std::unique_ptr<Scene> scene);
+    void moveKeptObjects();
+    std::unique_ptr<Scene> build(int index);
+    void goLive(Scene& scene);
+    template <class F>
+    void forEachLiveObject(F&& f) const;
+
+    Config cfg;
+    Services serviceSet;
+    TimeState clock;
+    InputState inputState;
+    std::vector<SceneManager::Builder> buildList;
+    std::unique_ptr<Scene> active;
+    std::unique_ptr<Scene> persistent;
+    std::vector<GameObject*> destroyQueue;
+    std::vector<GameObject*> keepQueue;
+    int pendingScene = -1;
+    std::shared_ptr<AsyncOperation> pendingAsync;
+    std::vector<SequenceEntry> sequences;
+    long passSerial = 0;
+    std::vector<System> systems;
+    std::map<int, std::function<void(int)>> sceneListeners;
+    int nextId = 1;
+    bool quitFlag = false;
+    bool shutDown = false;
+    Engine* previous = nullptr;
+};
+
+inline Engine& engine() { return Engine::current(); }
+
+// The object operations as free functions, for game code.
+inline void destroy(GameObject* object) { Engine::current().destroy(object); }
+inline void destroyImmediate(GameObject* object) { Engine::current().destroyImmediate(object); }
+inline void dontDestroyOnLoad(GameObject* object) { Engine::current().dontDestroyOnLoad(object); }
+inline std::vector<GameObject*> findGameObjectsWithTag(const std::string& tag) {
+    return Engine::current().findGameObjectsWithTag(tag);
+}
+inline GameObject* find(const std::string& name) { return Engine::current().find(name); }
+
+}  // namespace platform

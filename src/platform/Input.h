@@ -1,0 +1,41 @@
+// Input: the state of keys, pointer and gamepad for this frame, written by the window backend (or a script)
+// before the update pass and read by components.
+#pragma once
+
+#include <set>
+#include <vector>
+
+#include "platform/Math.h"
+
+namespace platform {
+
+enum class Key {
+    Escape,  // the back key: Escape on a keyboard, Back/B on a gamepad
+    Enter, Space, Up, Down, Left, Right, W, A, S, D, R, P, F11, Tab
+};
+
+struct InputState {
+    std::set<Key> held;
+    std::set<Key> downThisFrame;
+    std::vector<Vec2> pointerPresses;  // presses this frame, in reference UI coordinates (1920x1080, y down)
+    Vec2 pointer{-1, -1};              // pointer position in reference UI coordinates
+    bool pointerHeld = false;
+};
+
+class Input {
+public:
+    static bool getKeyDown(Key key);  // went down in this frame
+    static bool getKey(Key key);      // is held
+    // The back key went down this frame.
+    static bool backPressed() { return getKeyDown(Key::Escape); }
+    static Vec2 pointerPosition();
+    static bool pointerHeld();
+
+    // Writers (window backend, script driver, tests). A key pressed now counts as down in the next update pass.
+    static void pressKey(Key key);
+    static void setKey(Key key, bool held);
+    static void pressPointer(Vec2 referencePoint);
+    static void movePointer(Vec2 referencePoint, bool held);
+};
+
+}  // namespace platform

@@ -1,0 +1,44 @@
+// Mesh: triangles built in code (boxes, cylinders, road strips ...) with per-vertex colours, and MeshRenderer,
+// the component that draws one with a material colour. The renderer uploads a mesh once and keeps it while
+// any renderer holds it; `version` tells it when a mesh was rebuilt.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+namespace platform {
+
+struct Mesh {
+    std::vector<Vec3> positions;
+    std::vector<Vec3> normals;
+    std::vector<Vec4> colors;  // per vertex, multiplied with the material colour
+    std::vector<std::uint32_t> indices;
+    int version = 0;
+
+    void clear();
+    // Appends another mesh transformed by `m` (merging static geometry into few draw calls).
+    void append(const Mesh& other, const Mat4& m = Mat4(1));
+    // Appends an axis-aligned box of `size` centred at `center`.
+    void addBox(const Vec3& center, const Vec3& size, const Color& color);
+    // Appends a vertical cylinder (axis +Y) of `radius` and `height`, base centred at `base`.
+    void addCylinder(const Vec3& base, float radius, float height, const Color& color, int segments = 12);
+    // Appends a UV sphere.
+    void addSphere(const Vec3& center, float radius, const Color& color, int segments = 10);
+    // Appends a flat quad given its four corners (counter-clockwise seen from above), normal up.
+    void addQuad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Color& color);
+
+    static std::shared_ptr<Mesh> box(const Vec3& size, const Color& color = Color{});
+};
+
+class MeshRenderer : public Component {
+public:
+    std::shared_ptr<Mesh> mesh;
+    Color color = Color::rgb(1, 1, 1);  // material colour
+    bool unlit = false;                 // emissive look (light columns, markers)
+};
+
+}  // namespace platform

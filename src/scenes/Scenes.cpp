@@ -1,0 +1,7 @@
+#include "scenes/Scenes.h"
+
+namespace scenes {
+
+std::vector<platform::SceneManager::Builder> buildList() { return {buildMainMenu, buildLevelSelection, buildGameplay}; }
+
+}  // namespace scenes
