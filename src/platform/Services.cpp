@@ -8,7 +8,7 @@ Services::Services()
       audio(std::make_unique<RecordingAudio>()),
       http(std::make_unique<HttpClient>()),
       ads(std::make_unique<AdNetwork>()),
-      analytics(std::make_unique<AnalyticsService>()) {}
+      analytics(std::make_unique<RecordingAnalytics>()) {}
 
 Services::~Services() = default;
 
