@@ -49,11 +49,8 @@ public:
     // Hands the URL to the opener as its one argument, never through a shell. Only http, https, market and
     // mailto URLs are opened: a catalogue from the network must not make us open local files or programs.
     void openUrl(const std::string& url) override;
-    void quit() override { quitFlag = true; }
     std::string applicationIdentifier() const override { return identifier; }
 
-    // Polled by the engine at the end of each frame.
-    bool quitRequested() const { return quitFlag; }
     bool keepScreenOn() const { return keepOn; }
     int vibrations() const { return vibrateCount; }
     void setNetworkMode(NetworkMode mode) { network = mode; }
@@ -65,7 +62,6 @@ private:
     std::string identifier = "com.pillion.game";
     NetworkMode network = NetworkMode::Auto;
     bool keepOn = false;
-    bool quitFlag = false;
     int vibrateCount = 0;
 };
 

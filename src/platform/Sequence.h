@@ -79,14 +79,22 @@ struct WaitAwaiter {
 };
 }  // namespace detail
 
-inline detail::WaitAwaiter nextFrame() { return {{Sequence::WaitKind::NextFrame}}; }
-inline detail::WaitAwaiter endOfFrame() { return {{Sequence::WaitKind::EndOfFrame}}; }
-inline detail::WaitAwaiter seconds(double s) { return {{Sequence::WaitKind::Scaled, s}}; }
-inline detail::WaitAwaiter realSeconds(double s) { return {{Sequence::WaitKind::Real, s}}; }
+namespace detail {
+inline WaitAwaiter makeWait(Sequence::WaitKind kind, double s = 0, std::function<bool()> predicate = {}) {
+    WaitAwaiter a;
+    a.wait.kind = kind;
+    a.wait.seconds = s;
+    a.wait.predicate = std::move(predicate);
+    return a;
+}
+}  // namespace detail
+
+inline detail::WaitAwaiter nextFrame() { return detail::makeWait(Sequence::WaitKind::NextFrame); }
+inline detail::WaitAwaiter endOfFrame() { return detail::makeWait(Sequence::WaitKind::EndOfFrame); }
+inline detail::WaitAwaiter seconds(double s) { return detail::makeWait(Sequence::WaitKind::Scaled, s); }
+inline detail::WaitAwaiter realSeconds(double s) { return detail::makeWait(Sequence::WaitKind::Real, s); }
 inline detail::WaitAwaiter until(std::function<bool()> predicate) {
-    Sequence::Wait w{Sequence::WaitKind::Until};
-    w.predicate = std::move(predicate);
-    return {std::move(w)};
+    return detail::makeWait(Sequence::WaitKind::Until, 0, std::move(predicate));
 }
 
 }  // namespace platform
