@@ -43,6 +43,8 @@ public:
 
 private:
     void LockLevels();
+    // The lock overlay of a level's button: the button's first child.
+    platform::GameObject* lockOverlay(int level) const;
     void SetSettings();
     platform::Sequence Delay();
     platform::Sequence SkipLevel();

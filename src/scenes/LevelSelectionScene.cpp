@@ -1,13 +1,110 @@
+// Scene 1, the level selection: fifteen level buttons (each with its lock overlay as first child), the back
+// button, the unlock offer with its no-video and no-internet messages, and the loading screen to the city.
+//
+// Naming (scripts and tests click by name): an object whose button calls handler X is named X ("Level1" ...
+// "Level15" for LevelSelected(1..15), "BackBtn"); the watch button of the offer panel is "Watch"; the close
+// button of panel P is "CloseP"; panels carry their field names ("WatchAd", "NoAds", "NoInternet",
+// "LoadScreen").
+#include <string>
+
+#include "frontend/LevelSelection.h"
+#include "platform/AudioSource.h"
 #include "platform/Scene.h"
+#include "scenes/FrontEndWidgets.h"
 #include "scenes/Scenes.h"
 #include "scenes/UiBuilder.h"
 
 namespace scenes {
 
+namespace {
+
+using namespace ui;
+using platform::ui::Button;
+using platform::ui::Image;
+using platform::ui::Label;
+using platform::ui::Picture;
+namespace pal = frontend::palette;
+
+constexpr int kColumns = 5;
+constexpr float kTile = 230, kGap = 50;
+
+// Tile colours rise from green to red with the level number.
+Color tileColor(int level) {
+    float t = (level - 1) / 14.f;
+    return Color::rgb(0.20f + 0.70f * t, 0.70f - 0.40f * t, 0.42f - 0.14f * t);
+}
+
+Button* levelButton(Scene& scene, GameObject* grid, int level) {
+    int row = (level - 1) / kColumns, col = (level - 1) % kColumns;
+    Vec2 pos{(col - 2) * (kTile + kGap), (row - 1) * (kTile + kGap)};
+    std::string name = "Level" + std::to_string(level);
+    GameObject* tile = panel(scene, grid, name, kCenter, pos, {kTile, kTile}, tileColor(level), 40);
+    auto* b = tile->addComponent<Button>();
+    // The number sits on the tile itself, so the lock overlay, the tile's first and only child, draws over it.
+    Label* number = tile->addComponent<Label>();
+    number->text = std::to_string(level);
+    number->fontSize = 104;
+    number->bold = true;
+    GameObject* lock = panel(scene, tile, name + "Lock", kCenter, {0, 0}, {kTile, kTile},
+                             Color::rgb(0.05f, 0.06f, 0.1f, 0.78f), 40);
+    GameObject* padlock = panel(scene, lock, name + "Padlock", kCenter, {0, 0}, {110, 110}, Color::rgb(1, 1, 1), 0);
+    padlock->getComponent<Image>()->picture = Picture::named("lock");
+    padlock->getComponent<Image>()->preserveAspect = true;
+    lock->setActive(false);
+    return b;
+}
+
+}  // namespace
+
 void buildLevelSelection(platform::Scene& scene) {
-    using namespace ui;
+    GameObject* controller = scene.createObject("LevelSelection");
+    auto* selection = controller->addComponent<LevelSelection>();
+    auto* click = frontend::clickSound(controller);
+    selection->LevelSelectSound = click;
+
     GameObject* root = canvas(scene, "Canvas");
-    label(scene, root, "Title", "SELECT LEVEL", kTop, {0, 100}, {1200, 120}, 80);
+    panel(scene, root, "Background", kCenter, {0, 0}, {1920, 1080}, pal::kBackdrop, 0)
+        ->getComponent<platform::ui::RectTransform>()
+        ->fill();
+    label(scene, root, "Title", "SELECT LEVEL", kTop, {0, 100}, {1200, 120}, 84, pal::kTitle)->bold = true;
+    label(scene, root, "Subtitle", "Finish a ride to open the next one", kTop, {0, 180}, {1200, 60}, 36, pal::kMuted);
+
+    GameObject* grid = node(scene, root, "Levels", kCenter, {0, 70}, {5 * kTile + 4 * kGap, 3 * kTile + 2 * kGap});
+    for (int level = 1; level <= 15; ++level) {
+        Button* b = levelButton(scene, grid, level);
+        b->addListener([selection, level] { selection->LevelSelected(level); });
+        selection->Levels[level - 1] = b;
+    }
+
+    Button* back = button(scene, root, "BackBtn", "BACK", kTopLeft, {150, 100}, {220, 100}, pal::kNeutral, 44);
+    back->gameObject().getComponent<Image>()->cornerRadius = 50;
+    frontend::clicks(back, click);
+    back->addListener([selection] { selection->BackBtn(); });
+
+    // The offer: watch a video to open the next level. It blocks the grid while it is open.
+    GameObject* offerCard = frontend::modal(scene, root, "WatchAd", {1000, 520}, "UNLOCK NEXT LEVEL");
+    GameObject* watchAd = offerCard->parent()->parent();
+    label(scene, offerCard, "WatchAdText", "Watch a short video to open this level now.", kCenter, {0, -20},
+          {860, 120}, 40, pal::kText);
+    Button* watch = frontend::cardButton(scene, offerCard, "Watch", "WATCH VIDEO", {-180, -80}, {380, 110},
+                                         pal::kReward);
+    frontend::clicks(watch, click);
+    watch->addListener([selection] { selection->ShowRewardedAd(); });
+    frontend::closeButton(scene, offerCard, watchAd, {200, -80}, click, "NOT NOW");
+
+    GameObject* noAds = frontend::messagePanel(scene, root, "NoAds", "NO VIDEO",
+                                               "No video is available right now. Please try again later.", click);
+    GameObject* noInternet = frontend::messagePanel(scene, root, "NoInternet", "NO INTERNET",
+                                                    "Connect to the internet to watch a video.", click);
+
+    GameObject* loadScreen = scene.createObject("LoadScreen", root);
+    frontend::furnishLoadScreen(scene, loadScreen, kGameplay);
+    loadScreen->setActive(false);
+
+    selection->LoadScreen = loadScreen;
+    selection->NoAds = noAds;
+    selection->NoInternet = noInternet;
+    selection->WatchAd = watchAd;
 }
 
 }  // namespace scenes

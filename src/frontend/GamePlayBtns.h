@@ -1,0 +1,43 @@
+// GamePlayBtns: the handlers of every in-game button — pause and resume, menu, restart, next level, the
+// briefing's OK, the rate request, and the rewarded continue after a failed mission with its two callbacks.
+// Scene changes go through the two loading screens (main menu; the gameplay scene again).
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+
+namespace platform {
+class AudioSource;
+}
+
+class GamePlayBtns : public platform::Component {
+public:
+    platform::GameObject* MenuLoadScreen = nullptr;
+    platform::GameObject* RestartLoadScreen = nullptr;
+    platform::GameObject* PauseScreen = nullptr;
+    platform::GameObject* DestPanel = nullptr;
+    platform::GameObject* NoInternet = nullptr;
+    platform::GameObject* WatchAd = nullptr;
+    platform::GameObject* LevelFailed = nullptr;
+    platform::GameObject* NoAds = nullptr;
+    platform::GameObject* RatePanel = nullptr;
+    platform::GameObject* MotorBike = nullptr;
+    platform::AudioSource* NormalBtnSound = nullptr;
+
+    // Seconds a rewarded continue puts back on the countdown.
+    static constexpr float kContinueSeconds = 180;
+
+    void Pause();
+    void Resume();
+    void Menu();
+    void Restart();
+    void NextLevel();
+    void DestOk();
+    void RateUs();
+    void ShowRewardedAd();
+    void RewardGiven();
+    void RewardFailed();
+
+private:
+    platform::Sequence Delay();
+};

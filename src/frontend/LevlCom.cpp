@@ -1,0 +1,29 @@
+#include "frontend/LevlCom.h"
+
+#include "ads/MobAdsNetwork.h"
+#include "analytics/Analytics.h"
+#include "frontend/LevelSelection.h"
+#include "mission/levelManager.h"
+#include "platform/Device.h"
+#include "platform/PrefKeys.h"
+#include "platform/Services.h"
+
+namespace {
+constexpr int kCompletionsPerRateRequest = 3;
+constexpr int kLastLevel = 15;
+}  // namespace
+
+void LevlCom::start() {
+    auto& prefs = *platform::services().prefs;
+    Analytics::LogLevelComplete(LevelSelection::SelectedLevel);
+    MotorBike->setActive(false);
+    GamePlayBGM->setActive(false);
+    levelManager::levelCompCount += 1;
+    if (prefs.getInt(platform::prefs::kIsRated) == 0 &&
+        (levelManager::levelCompCount == kCompletionsPerRateRequest || LevelSelection::SelectedLevel == kLastLevel)) {
+        levelManager::levelCompCount = 0;
+        RateUs->setActive(true);
+    }
+    if (platform::prefs::isOn(prefs.getString(platform::prefs::kViber))) platform::services().device->vibrate();
+    if (MobAdsNetwork::instance) MobAdsNetwork::instance->ShowInterstitial();
+}

@@ -1,0 +1,165 @@
+#include "frontend/MenuButtons.h"
+
+#include "ads/MobAdsNetwork.h"
+#include "analytics/Analytics.h"
+#include "frontend/BGMLoop.h"
+#include "platform/AudioSource.h"
+#include "platform/Device.h"
+#include "platform/Input.h"
+#include "platform/PrefKeys.h"
+#include "platform/SceneManager.h"
+#include "platform/Services.h"
+#include "platform/ui/Button.h"
+
+namespace {
+constexpr int kPolicyAccepted = 2;
+constexpr int kLevelSelectionScene = 1;
+
+platform::PreferenceStore& prefs() { return *platform::services().prefs; }
+}  // namespace
+
+platform::AudioSource* MenuButtons::music() {
+    if (!Music) Music = BGMLoop::survivingMusic();
+    return Music.get();
+}
+
+void MenuButtons::start() {
+    platform::services().device->setKeepScreenOn(true);
+    if (prefs().getInt(platform::prefs::kPrivPolicy) == kPolicyAccepted) {
+        MainMenu->setActive(true);
+        if (MobAdsNetwork::instance) MobAdsNetwork::instance->InitializeAds();
+        startSequence(ShowBanner());
+    } else {
+        PrivPolicy->setActive(true);
+    }
+    SetSettings();
+    Analytics::initialize(true);
+    Analytics::LogEvent("MainMenu", "GameStarted", 1);
+}
+
+platform::Sequence MenuButtons::ShowBanner() {
+    co_await platform::seconds(1);
+    if (MobAdsNetwork::instance) MobAdsNetwork::instance->ShowBanner();
+}
+
+void MenuButtons::update() {
+    if (MainMenu->activeInHierarchy() && platform::Input::backPressed()) ExitPanel->setActive(true);
+}
+
+void MenuButtons::onApplicationQuit() { Analytics::LogEvent("MainMenu", "QuitGame", 1); }
+
+void MenuButtons::PrivAccepted() {
+    MainMenu->setActive(true);
+    prefs().setInt(platform::prefs::kPrivPolicy, kPolicyAccepted);
+    prefs().save();
+    PrivPolicy->setActive(false);
+    Analytics::LogEvent("MainMenu", "PrivacyAccepted", 1);
+    if (MobAdsNetwork::instance) MobAdsNetwork::instance->InitializeAds();
+    startSequence(ShowBanner());
+}
+
+void MenuButtons::SetSettings() {
+    using namespace platform::prefs;
+    auto& audio = *platform::services().audio;
+
+    std::string musicSetting = prefs().getString(kMusic);
+    if (musicSetting.empty()) {
+        prefs().setString(kMusic, kOn);
+    } else if (isOn(musicSetting)) {
+        if (auto* m = music()) {
+            m->ignoreListenerPause = true;
+            m->volume = 1;
+        }
+        MusicBtn->setPicture(MusicOn);
+    } else {
+        if (auto* m = music()) {
+            m->volume = 0;
+            m->ignoreListenerPause = true;
+        }
+        MusicBtn->setPicture(MusicOff);
+    }
+
+    std::string soundSetting = prefs().getString(kSound);
+    if (soundSetting.empty()) {
+        prefs().setString(kSound, kOn);
+    } else if (isOn(soundSetting)) {
+        SoundBtn->setPicture(SoundOn);
+        audio.setPaused(false);
+    } else {
+        SoundBtn->setPicture(SoundOff);
+        audio.setPaused(true);
+    }
+
+    std::string viberSetting = prefs().getString(kViber);
+    if (viberSetting.empty())
+        prefs().setString(kViber, kOn);
+    else
+        VibBtn->setPicture(isOn(viberSetting) ? VibOn : VibOff);
+}
+
+void MenuButtons::changeSettings(float settingsButton) {
+    using namespace platform::prefs;
+    auto& audio = *platform::services().audio;
+    if (settingsButton == 0) {
+        if (isOn(prefs().getString(kMusic))) {
+            MusicBtn->setPicture(MusicOff);
+            prefs().setString(kMusic, kOff);
+            if (auto* m = music()) {
+                m->ignoreListenerPause = true;
+                m->volume = 0;
+            }
+        } else {
+            if (auto* m = music()) {
+                m->ignoreListenerPause = true;
+                m->volume = 1;
+            }
+            MusicBtn->setPicture(MusicOn);
+            prefs().setString(kMusic, kOn);
+        }
+    } else if (settingsButton == 1) {
+        if (isOn(prefs().getString(kSound))) {
+            SoundBtn->setPicture(SoundOff);
+            prefs().setString(kSound, kOff);
+            audio.setPaused(true);
+            if (auto* m = music()) m->ignoreListenerPause = true;
+        } else {
+            SoundBtn->setPicture(SoundOn);
+            prefs().setString(kSound, kOn);
+            audio.setPaused(false);
+        }
+    } else if (settingsButton == 2) {
+        if (isOn(prefs().getString(kViber))) {
+            VibBtn->setPicture(VibOff);
+            prefs().setString(kViber, kOff);
+        } else {
+            platform::services().device->vibrate();
+            VibBtn->setPicture(VibOn);
+            prefs().setString(kViber, kOn);
+        }
+    }
+}
+
+void MenuButtons::Play() {
+    Analytics::LogEvent("MainMenu", "PlayButtonClicked", 1);
+    platform::SceneManager::loadScene(kLevelSelectionScene);
+}
+
+void MenuButtons::Rate() {
+    prefs().setInt(platform::prefs::kIsRated, 1);
+    if (MobAdsNetwork::instance) MobAdsNetwork::instance->RateUs();
+    Analytics::LogEvent("MainMenu", "RateUS", 1);
+}
+
+void MenuButtons::VisitWeb() {
+    platform::services().device->openUrl(privacyPolicyUrl);
+    Analytics::LogEvent("MainMenu", "VisitWeb", 1);
+}
+
+void MenuButtons::PlayNormal() {
+    if (NormalSounds) NormalSounds->play();
+}
+
+void MenuButtons::Exit() {
+    platform::services().device->quit();
+    Analytics::LogEvent("MainMenu", "ApplicationQuit", 1);
+}

@@ -1,0 +1,54 @@
+// MenuButtons: the main menu (scene 0). Holds the game behind the privacy-policy panel until the policy is
+// accepted once, then starts the ad network and asks for the banner; offers play, rate, exit and the policy
+// link, and the three settings toggles (music, sound effects, vibration) that it stores and shows.
+#pragma once
+
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Weak.h"
+#include "platform/ui/Picture.h"
+
+namespace platform {
+class AudioSource;
+namespace ui {
+class Button;
+}
+}  // namespace platform
+
+class MenuButtons : public platform::Component {
+public:
+    platform::GameObject* MainMenu = nullptr;
+    platform::GameObject* PrivPolicy = nullptr;
+    platform::GameObject* ExitPanel = nullptr;
+    platform::ui::PictureRef MusicOn, MusicOff, SoundOn, SoundOff, VibOn, VibOff;
+    platform::ui::Button* MusicBtn = nullptr;
+    platform::ui::Button* SoundBtn = nullptr;
+    platform::ui::Button* VibBtn = nullptr;
+    // The menu music. A weak handle: when the scene's music object turns out to be a newcomer that removed
+    // itself, the menu takes the surviving music object's source instead.
+    platform::Weak<platform::AudioSource> Music;
+    platform::AudioSource* NormalSounds = nullptr;
+    // Address of the privacy-policy page opened by VisitWeb.
+    std::string privacyPolicyUrl;
+
+    void start() override;
+    void update() override;
+    void onApplicationQuit() override;
+
+    void PrivAccepted();
+    void VisitWeb();
+    void Play();
+    void Rate();
+    void Exit();
+    void changeSettings(float settingsButton);
+    void PlayNormal();
+
+    // The music source the menu controls (the surviving one), or nullptr.
+    platform::AudioSource* music();
+
+private:
+    void SetSettings();
+    platform::Sequence ShowBanner();
+};

@@ -1,0 +1,139 @@
+#include "scenes/FrontEndWidgets.h"
+
+#include "frontend/LoadScreen.h"
+#include "platform/AudioSource.h"
+#include "platform/ui/Picture.h"
+
+namespace scenes::frontend {
+
+using namespace scenes::ui;
+using platform::ui::Button;
+using platform::ui::Image;
+using platform::ui::Label;
+using platform::ui::Picture;
+using platform::ui::RectTransform;
+
+namespace {
+template <class T>
+T* ensure(GameObject* o) {
+    if (T* t = o->getComponent<T>()) return t;
+    return o->addComponent<T>();
+}
+}  // namespace
+
+GameObject* furnishModal(Scene& scene, GameObject* panel, Vec2 cardSize, const std::string& title) {
+    ensure<RectTransform>(panel)->fill();
+    auto* dim = ensure<Image>(panel);
+    dim->color = palette::kDim;
+    dim->raycastTarget = true;
+    dim->cornerRadius = 0;
+    GameObject* edge = ui::panel(scene, panel, panel->name + "Edge", kCenter, {0, 0}, cardSize + Vec2(8, 8),
+                                 palette::kCardEdge, 34);
+    GameObject* card = ui::panel(scene, edge, panel->name + "Card", kCenter, {0, 0}, cardSize, palette::kCard, 30);
+    if (!title.empty()) {
+        Label* t = label(scene, card, panel->name + "Title", title, kTop, {0, 70}, {cardSize.x - 80, 90}, 58,
+                         palette::kTitle);
+        t->bold = true;
+    }
+    return card;
+}
+
+GameObject* modal(Scene& scene, GameObject* parent, const std::string& name, Vec2 cardSize,
+                  const std::string& title) {
+    GameObject* panel = scene.createObject(name, parent);
+    GameObject* card = furnishModal(scene, panel, cardSize, title);
+    panel->setActive(false);
+    return card;
+}
+
+void furnishMessagePanel(Scene& scene, GameObject* panel, const std::string& title, const std::string& text,
+                         platform::AudioSource* click) {
+    GameObject* card = furnishModal(scene, panel, {900, 460}, title);
+    label(scene, card, panel->name + "Text", text, kCenter, {0, -10}, {780, 160}, 38, palette::kText);
+    closeButton(scene, card, panel, {0, -70}, click, "OK");
+}
+
+GameObject* messagePanel(Scene& scene, GameObject* parent, const std::string& name, const std::string& title,
+                         const std::string& text, platform::AudioSource* click) {
+    GameObject* panel = scene.createObject(name, parent);
+    furnishMessagePanel(scene, panel, title, text, click);
+    panel->setActive(false);
+    return panel;
+}
+
+Button* cardButton(Scene& scene, GameObject* card, const std::string& name, const std::string& caption,
+                   Vec2 position, Vec2 size, Color color) {
+    Button* b = button(scene, card, name, caption, kBottom, position, size, color, 44);
+    b->gameObject().getComponent<Image>()->cornerRadius = size.y / 2;
+    return b;
+}
+
+Button* closeButton(Scene& scene, GameObject* card, GameObject* panel, Vec2 position, platform::AudioSource* click,
+                    const std::string& caption) {
+    Button* b = cardButton(scene, card, "Close" + panel->name, caption, position, {300, 100}, palette::kNeutral);
+    clicks(b, click);
+    b->addListener([panel] { panel->setActive(false); });
+    return b;
+}
+
+Button* pictureButton(Scene& scene, GameObject* parent, const std::string& name, const std::string& picture,
+                      Vec2 anchor, Vec2 position, float size) {
+    Button* b = button(scene, parent, name, "", anchor, position, {size, size}, Color::rgb(1, 1, 1));
+    auto* img = b->gameObject().getComponent<Image>();
+    img->cornerRadius = size * 0.28f;
+    img->preserveAspect = true;
+    b->setPicture(Picture::named(picture));
+    return b;
+}
+
+platform::AudioSource* clickSound(GameObject* object) {
+    auto* src = object->addComponent<platform::AudioSource>();
+    src->clip = platform::AudioClip::load("click");
+    return src;
+}
+
+void clicks(Button* button, platform::AudioSource* click) {
+    if (click) button->addListener([click] { click->play(); });
+}
+
+LoadScreen* furnishLoadScreen(Scene& scene, GameObject* screen, int sceneToLoad) {
+    ensure<RectTransform>(screen)->fill();
+    auto* back = ensure<Image>(screen);
+    back->color = palette::kBackdrop;
+    back->cornerRadius = 0;
+    back->raycastTarget = true;
+
+    Label* title = label(scene, screen, screen->name + "Title", "LOADING", kCenter, {0, -300}, {1200, 140}, 96,
+                         palette::kTitle);
+    title->bold = true;
+    label(scene, screen, screen->name + "Hint", "Helmet on, passenger ready...", kCenter, {0, -190}, {1200, 70},
+          40, palette::kMuted);
+
+    // Both pictures fill from the left with the progress, behind the bar.
+    GameObject* loading = ui::panel(scene, screen, "loadingImage", kCenter, {0, 40}, {960, 240},
+                                    Color::rgb(0.98f, 0.62f, 0.10f), 28);
+    loading->getComponent<Image>()->picture = Picture::named("loading");
+    label(scene, loading, "loadingImageText", "ON THE WAY", kCenter, {0, 0}, {900, 120}, 64, palette::kBackdrop)
+        ->bold = true;
+    loading->setActive(false);
+
+    GameObject* video = ui::panel(scene, screen, "videoAd", kCenter, {0, 40}, {960, 240},
+                                  Color::rgb(0.20f, 0.72f, 0.42f), 28);
+    video->getComponent<Image>()->picture = Picture::named("video_ad");
+    label(scene, video, "videoAdText", "ADVERTISEMENT", kCenter, {0, 0}, {900, 120}, 64, palette::kBackdrop)
+        ->bold = true;
+    video->setActive(false);
+
+    auto* bar = slider(scene, screen, screen->name + "Bar", kCenter, {0, 260}, {1100, 44});
+    bar->backColor = Color::rgb(0.18f, 0.20f, 0.28f);
+    bar->fillColor = palette::kPrimary;
+
+    auto* ls = screen->addComponent<LoadScreen>();
+    ls->sceneToLoad = sceneToLoad;
+    ls->Slider = bar;
+    ls->loadingImage = loading;
+    ls->videoAd = video;
+    return ls;
+}
+
+}  // namespace scenes::frontend
