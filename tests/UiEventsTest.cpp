@@ -1,0 +1,55 @@
+// Pointer presses go to the topmost raycast target in draw order; script clicks go by object name.
+#include <gtest/gtest.h>
+
+#include "platform/Engine.h"
+#include "platform/ui/UiEvents.h"
+#include "scenes/UiBuilder.h"
+
+using namespace platform;
+namespace sui = scenes::ui;
+
+TEST(UiEventsTest, PressReachesTheTopmostActiveButtonAndPanelsBlockWhatLiesBehind) {
+    Engine engine;
+    std::vector<std::string> pressed;
+    ui::Button *back = nullptr, *front = nullptr;
+    GameObject* cover = nullptr;
+    engine.setBuildList({[&](Scene& s) {
+        GameObject* c = sui::canvas(s, "Canvas");
+        back = sui::button(s, c, "Back", "Back", sui::kCenter, {0, 0}, {400, 200});
+        front = sui::button(s, c, "Front", "Front", sui::kCenter, {100, 0}, {400, 200});
+        cover = sui::panel(s, c, "Cover", sui::kCenter, {0, 0}, {1920, 1080}, Color::rgb(0, 0, 0, 0.5f));
+        cover->setActive(false);
+    }});
+    engine.loadFirstScene(0);
+    back->addListener([&] { pressed.push_back("Back"); });
+    front->addListener([&] { pressed.push_back("Front"); });
+    Vec2 mid = ui::Canvas::size() * 0.5f;
+
+    struct Case {
+        Vec2 at;
+        bool covered;
+        bool frontInteractable;
+        std::vector<std::string> want;
+    };
+    for (const Case& c : {Case{mid + Vec2(50, 0), false, true, {"Front"}},     // overlap: later sibling wins
+                          Case{mid + Vec2(-150, 0), false, true, {"Back"}},    // only the back one is there
+                          Case{mid + Vec2(50, 0), false, false, {}},           // a disabled button still blocks
+                          Case{mid + Vec2(-150, 0), true, true, {}},           // a panel on top blocks presses
+                          Case{mid + Vec2(0, 400), false, true, {}}}) {        // nothing there
+        pressed.clear();
+        cover->setActive(c.covered);
+        front->interactable = c.frontInteractable;
+        Input::pressPointer(c.at);
+        engine.runFrames(1);
+        EXPECT_EQ(pressed, c.want);
+    }
+
+    pressed.clear();
+    front->interactable = true;
+    cover->setActive(false);
+    EXPECT_TRUE(ui::clickByName("Back"));
+    back->gameObject().setActive(false);
+    EXPECT_FALSE(ui::clickByName("Back"));
+    EXPECT_FALSE(ui::clickByName("Nobody"));
+    EXPECT_EQ(pressed, (std::vector<std::string>{"Back"}));
+}
