@@ -1,9 +1,60 @@
 #include "mission/Timer.h"
 
+#include <cmath>
+#include <cstdio>
+
+#include "ads/MobAdsNetwork.h"
+#include "analytics/Analytics.h"
+#include "frontend/LevelSelection.h"
+#include "platform/AudioSource.h"
+#include "platform/GameObject.h"
+#include "platform/PrefKeys.h"
+#include "platform/Services.h"
+#include "platform/Time.h"
+#include "platform/ui/Label.h"
+
 float Timer::timeRemaining = 0.0f;
 bool Timer::timerIsRunning = false;
 
 void Timer::resetProcessState() {
     timeRemaining = 0.0f;
     timerIsRunning = false;
+}
+
+void Timer::update() {
+    if (!timerIsRunning) return;
+    if (timeRemaining > 0) {
+        DisplayTime(timeRemaining);
+        // The frame's delta at the scale in force now: the briefing freezes time during the very frame the
+        // gameplay scene starts, and that frame must not count either.
+        const float dt = platform::Time::unscaledDeltaTime() * platform::Time::timeScale();
+        timeRemaining -= dt;
+        timeElapsed += dt;
+    } else {
+        levelFail();
+        timeRemaining = 0;
+        timerIsRunning = false;
+    }
+}
+
+void Timer::DisplayTime(float timeToDisplay) {
+    const float minutes = std::floor(timeToDisplay / 60);
+    const float seconds = std::floor(std::fmod(timeToDisplay, 60.0f));
+    if (seconds <= 10 && minutes == 0 && timeElapsed >= 1) {
+        timeElapsed = 0;
+        timerBeep->play();
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d:%02d", static_cast<int>(minutes), static_cast<int>(seconds));
+    timeText->text = text;
+}
+
+void Timer::levelFail() {
+    Analytics::LogLevelFail(LevelSelection::SelectedLevel);
+    levelFailed->setActive(true);
+    MotorBike->setActive(false);
+    GamePlayBGM->setActive(false);
+    if (platform::prefs::isOn(platform::services().prefs->getString(platform::prefs::kViber)))
+        platform::services().device->vibrate();
+    if (MobAdsNetwork::instance) MobAdsNetwork::instance->ShowInterstitial();
 }

@@ -1,0 +1,22 @@
+// Level5: mission 5, a first passenger off at a second stop where a second gets on, then into town.
+#pragma once
+
+#include "mission/MissionScript.h"
+
+class Level5 : public SinglePassengerMission {
+public:
+    Level5();
+
+    platform::GameObject* PassFem2 = nullptr;  // riding second passenger
+    platform::Animator* Fem2 = nullptr;        // walking second passenger
+
+    // Delayed pick-up of the second passenger at the first drop-off.
+    platform::Sequence fade2();
+    // Final drop-off of the second passenger.
+    platform::Sequence fade3();
+
+protected:
+    void runTask(int task, const TaskRow& row) override;
+    platform::Animator* figure(int slot) const override;
+    platform::GameObject* rider(int slot) const override;
+};
