@@ -138,6 +138,7 @@ struct AdDisplay {
     double videoSeconds = 0;     // rewarded: length of the video
     bool rewardGranted = false;  // rewarded: watched long enough
     bool closable = false;       // the close button is offered
+    bool operator==(const AdDisplay&) const = default;
 };
 
 // Implemented by the window: draws the banner strip and the full-screen ad. The network calls present()

@@ -1,0 +1,385 @@
+#include "platform/adsdk/SimulatedAdNetwork.h"
+
+#include <algorithm>
+#include <array>
+
+#include "platform/Log.h"
+#include "platform/Settings.h"
+#include "platform/Time.h"
+
+namespace platform::adsdk {
+
+std::optional<FillMode> parseFillMode(const std::string& name) {
+    if (name == "fill") return FillMode::Fill;
+    if (name == "nofill") return FillMode::NoFill;
+    if (name == "fail-to-show") return FillMode::FailToShow;
+    if (name == "slow") return FillMode::Slow;
+    return std::nullopt;
+}
+
+const char* toString(FillMode mode) {
+    switch (mode) {
+        case FillMode::Fill:
+            return "fill";
+        case FillMode::NoFill:
+            return "nofill";
+        case FillMode::FailToShow:
+            return "fail-to-show";
+        case FillMode::Slow:
+            return "slow";
+    }
+    return "fill";
+}
+
+const char* toString(AdFormat format) {
+    switch (format) {
+        case AdFormat::Banner:
+            return "banner";
+        case AdFormat::Interstitial:
+            return "interstitial";
+        case AdFormat::Rewarded:
+            return "rewarded";
+    }
+    return "banner";
+}
+
+SimulatedAdConfig SimulatedAdConfig::fromSettings() { return fromSettings(SimulatedAdConfig{}); }
+
+SimulatedAdConfig SimulatedAdConfig::fromSettings(const SimulatedAdConfig& defaults) {
+    SimulatedAdConfig d = defaults;
+    std::string fillName = settings::getString("ads.fill", toString(d.fill));
+    if (auto mode = parseFillMode(fillName))
+        d.fill = *mode;
+    else
+        log::info("Unknown ad fill mode \"" + fillName + "\"; using " + toString(d.fill));
+    d.initFrames = std::max(1, settings::getInt("ads.initFrames", d.initFrames));
+    d.loadFrames = std::max(1, settings::getInt("ads.loadFrames", d.loadFrames));
+    d.slowLoadFrames = std::max(1, settings::getInt("ads.slowLoadFrames", d.slowLoadFrames));
+    d.videoSeconds = std::max(0.0, settings::getDouble("ads.videoSeconds", d.videoSeconds));
+    d.autoCompleteSeconds = settings::getDouble("ads.autoCompleteSeconds", d.autoCompleteSeconds);
+    return d;
+}
+
+namespace {
+const AdError kNoFill{3, "No fill."};
+const AdError kFailedToShow{1, "The ad failed to show."};
+const AdError kAlreadyShowing{2, "Another ad is already showing."};
+}  // namespace
+
+class FullScreenAd;
+
+// The network's state, shared with every ad it created.
+class SimulatedAdNetwork::Core {
+public:
+    SimulatedAdConfig cfg;
+    std::function<double()> clock;
+    std::vector<RecordedRequest> recorded;
+    std::array<int, 3> shown{};
+    long frame = 0;  // update() calls so far
+
+    struct Posted {
+        long due;
+        std::function<void()> fire;
+    };
+    std::vector<Posted> queue;
+
+    // Runs `fire` in the update() call `frames` calls from now (at least the next one).
+    void post(int frames, std::function<void()> fire) {
+        queue.push_back({frame + std::max(frames, 1), std::move(fire)});
+    }
+
+    int loadDelay() const { return cfg.fill == FillMode::Slow ? cfg.slowLoadFrames : cfg.loadFrames; }
+
+    // Banners that exist (weak: the game decides when they go).
+    std::vector<std::weak_ptr<class SimBanner>> banners;
+
+    // The full-screen ad now up, held until it closes.
+    std::shared_ptr<FullScreenAd> current;
+    AdFormat currentFormat = AdFormat::Interstitial;
+    std::string currentUnit;
+    double shownAt = 0;
+    bool rewardGranted = false;
+
+    double now() const { return clock(); }
+    void closeCurrent();
+};
+
+// Shared behaviour of the interstitial and the rewarded ad.
+class FullScreenAd {
+public:
+    virtual ~FullScreenAd() = default;
+    virtual void raiseOpening() = 0;
+    virtual void raiseClosed() = 0;
+    virtual void raiseReward() {}
+};
+
+class SimBanner : public BannerView, public std::enable_shared_from_this<SimBanner> {
+public:
+    SimBanner(std::weak_ptr<SimulatedAdNetwork::Core> core, std::string unit, AdPosition position)
+        : core(std::move(core)), unit(std::move(unit)), position(position) {}
+
+    void loadAd(const AdRequest& request) override {
+        auto c = core.lock();
+        if (!c || destroyed) return;
+        c->recorded.push_back({AdFormat::Banner, unit, request});
+        long generation = ++loads;
+        bool fills = c->cfg.fill != FillMode::NoFill;
+        c->post(c->loadDelay(), [self = shared_from_this(), generation, fills] {
+            if (self->destroyed || generation != self->loads) return;
+            if (!fills) {
+                self->onAdFailedToLoad.raise(kNoFill);
+                return;
+            }
+            self->loaded = true;
+            self->shownFlag = true;  // a banner that finishes loading shows itself
+            self->onAdLoaded.raise();
+        });
+    }
+    void show() override {
+        if (!destroyed) shownFlag = true;
+    }
+    void hide() override { shownFlag = false; }
+    void destroy() override {
+        destroyed = true;
+        shownFlag = false;
+    }
+
+    bool visible() const { return loaded && shownFlag && !destroyed; }
+
+    std::weak_ptr<SimulatedAdNetwork::Core> core;
+    std::string unit;
+    AdPosition position;
+    bool loaded = false;
+    bool shownFlag = true;
+    bool destroyed = false;
+    long loads = 0;
+};
+
+class SimInterstitial : public InterstitialAd,
+                        public FullScreenAd,
+                        public std::enable_shared_from_this<SimInterstitial> {
+public:
+    SimInterstitial(std::weak_ptr<SimulatedAdNetwork::Core> core, std::string unit)
+        : core(std::move(core)), unit(std::move(unit)) {}
+
+    void loadAd(const AdRequest& request) override {
+        auto c = core.lock();
+        if (!c || destroyed) return;
+        c->recorded.push_back({AdFormat::Interstitial, unit, request});
+        loaded = false;
+        long generation = ++loads;
+        bool fills = c->cfg.fill != FillMode::NoFill;
+        c->post(c->loadDelay(), [self = shared_from_this(), generation, fills] {
+            if (self->destroyed || generation != self->loads) return;
+            if (!fills) {
+                self->onAdFailedToLoad.raise(kNoFill);
+                return;
+            }
+            self->loaded = true;
+            self->onAdLoaded.raise();
+        });
+    }
+    bool isLoaded() const override { return loaded && !destroyed; }
+    void show() override {
+        auto c = core.lock();
+        if (!c || !isLoaded() || c->current) return;
+        loaded = false;                                   // an ad is shown once
+        if (c->cfg.fill == FillMode::FailToShow) return;  // this format has no failed-to-show event
+        c->current = shared_from_this();
+        c->currentFormat = AdFormat::Interstitial;
+        c->currentUnit = unit;
+        c->shownAt = c->now();
+        c->rewardGranted = false;
+        ++c->shown[static_cast<size_t>(AdFormat::Interstitial)];
+        c->post(1, [self = shared_from_this()] { self->onAdOpening.raise(); });
+    }
+    void destroy() override {
+        destroyed = true;
+        loaded = false;
+        if (auto c = core.lock(); c && c->current.get() == static_cast<FullScreenAd*>(this))
+            c->current.reset();
+    }
+
+    void raiseOpening() override { onAdOpening.raise(); }
+    void raiseClosed() override { onAdClosed.raise(); }
+
+    std::weak_ptr<SimulatedAdNetwork::Core> core;
+    std::string unit;
+    bool loaded = false;
+    bool destroyed = false;
+    long loads = 0;
+};
+
+class SimRewarded : public RewardedAd, public FullScreenAd, public std::enable_shared_from_this<SimRewarded> {
+public:
+    SimRewarded(std::weak_ptr<SimulatedAdNetwork::Core> core, std::string unit)
+        : core(std::move(core)), unit(std::move(unit)) {}
+
+    void loadAd(const AdRequest& request) override {
+        auto c = core.lock();
+        if (!c) return;
+        c->recorded.push_back({AdFormat::Rewarded, unit, request});
+        loaded = false;
+        long generation = ++loads;
+        bool fills = c->cfg.fill != FillMode::NoFill;
+        c->post(c->loadDelay(), [self = shared_from_this(), generation, fills] {
+            if (generation != self->loads) return;
+            if (!fills) {
+                self->onAdFailedToLoad.raise(kNoFill);
+                return;
+            }
+            self->loaded = true;
+            self->onAdLoaded.raise();
+        });
+    }
+    bool isLoaded() const override { return loaded; }
+    void show() override {
+        auto c = core.lock();
+        if (!c) return;
+        auto self = shared_from_this();
+        if (!loaded || c->current || c->cfg.fill == FillMode::FailToShow) {
+            const AdError& error = c->current ? kAlreadyShowing : kFailedToShow;
+            loaded = false;
+            c->post(1, [self, error] { self->onAdFailedToShow.raise(error); });
+            return;
+        }
+        loaded = false;
+        c->current = self;
+        c->currentFormat = AdFormat::Rewarded;
+        c->currentUnit = unit;
+        c->shownAt = c->now();
+        c->rewardGranted = false;
+        ++c->shown[static_cast<size_t>(AdFormat::Rewarded)];
+        c->post(1, [self] { self->onAdOpening.raise(); });
+    }
+
+    void raiseOpening() override { onAdOpening.raise(); }
+    void raiseClosed() override { onAdClosed.raise(); }
+    void raiseReward() override { onUserEarnedReward.raise(Reward{}); }
+
+    std::weak_ptr<SimulatedAdNetwork::Core> core;
+    std::string unit;
+    bool loaded = false;
+    long loads = 0;
+};
+
+void SimulatedAdNetwork::Core::closeCurrent() {
+    if (!current) return;
+    auto closing = std::move(current);
+    current.reset();
+    post(1, [closing] { closing->raiseClosed(); });
+}
+
+SimulatedAdNetwork::SimulatedAdNetwork(SimulatedAdConfig config, std::function<double()> clock)
+    : core(std::make_shared<Core>()) {
+    core->cfg = config;
+    core->clock = clock ? std::move(clock) : [] { return Time::realtimeSinceStartup(); };
+}
+
+SimulatedAdNetwork::~SimulatedAdNetwork() = default;
+
+SimulatedAdConfig& SimulatedAdNetwork::config() {
+    return core->cfg;
+}
+const std::vector<RecordedRequest>& SimulatedAdNetwork::requests() const {
+    return core->recorded;
+}
+int SimulatedAdNetwork::shownCount(AdFormat format) const {
+    return core->shown[static_cast<size_t>(format)];
+}
+bool SimulatedAdNetwork::fullScreenShowing() const {
+    return core->current != nullptr;
+}
+
+void SimulatedAdNetwork::initialize(std::function<void(const AdInitializationStatus&)> completion) {
+    ++initCalls;
+    if (!completion) return;
+    core->post(core->cfg.initFrames,
+               [completion = std::move(completion)] { completion(AdInitializationStatus{}); });
+}
+
+std::shared_ptr<BannerView> SimulatedAdNetwork::createBanner(const std::string& unitId, AdSize,
+                                                             AdPosition position) {
+    auto banner = std::make_shared<SimBanner>(core, unitId, position);
+    std::erase_if(core->banners, [](const auto& w) { return w.expired(); });
+    core->banners.push_back(banner);
+    return banner;
+}
+
+std::shared_ptr<InterstitialAd> SimulatedAdNetwork::createInterstitial(const std::string& unitId) {
+    return std::make_shared<SimInterstitial>(core, unitId);
+}
+
+std::shared_ptr<RewardedAd> SimulatedAdNetwork::createRewarded(const std::string& unitId) {
+    return std::make_shared<SimRewarded>(core, unitId);
+}
+
+AdDisplay SimulatedAdNetwork::display() const {
+    AdDisplay d;
+    for (auto it = core->banners.rbegin(); it != core->banners.rend(); ++it) {
+        if (auto b = it->lock(); b && b->visible()) {
+            d.bannerVisible = true;
+            d.bannerPosition = b->position;
+            d.bannerUnit = b->unit;
+            break;
+        }
+    }
+    if (core->current) {
+        bool rewarded = core->currentFormat == AdFormat::Rewarded;
+        d.fullScreen = rewarded ? AdDisplay::FullScreen::Rewarded : AdDisplay::FullScreen::Interstitial;
+        d.fullScreenUnit = core->currentUnit;
+        d.closable = true;
+        if (rewarded) {
+            d.videoSeconds = core->cfg.videoSeconds;
+            d.watchedSeconds = std::min(core->now() - core->shownAt, core->cfg.videoSeconds);
+            d.rewardGranted = core->rewardGranted;
+        }
+    }
+    return d;
+}
+
+void SimulatedAdNetwork::pressClose() {
+    core->closeCurrent();
+}
+
+void SimulatedAdNetwork::pressBanner() {
+    for (auto it = core->banners.rbegin(); it != core->banners.rend(); ++it) {
+        if (auto b = it->lock(); b && b->visible()) {
+            core->post(1, [b] { b->onAdOpening.raise(); });
+            core->post(2, [b] { b->onAdClosed.raise(); });
+            return;
+        }
+    }
+}
+
+void SimulatedAdNetwork::update() {
+    Core& c = *core;
+    ++c.frame;
+    // Events posted by the handlers that run now wait for a later update.
+    std::vector<Core::Posted> due;
+    std::vector<Core::Posted> later;
+    for (auto& p : c.queue) (p.due <= c.frame ? due : later).push_back(std::move(p));
+    c.queue = std::move(later);
+    for (auto& p : due) p.fire();
+
+    if (c.current) {
+        double elapsed = c.now() - c.shownAt;
+        if (c.currentFormat == AdFormat::Rewarded && !c.rewardGranted && elapsed >= c.cfg.videoSeconds) {
+            c.rewardGranted = true;
+            c.current->raiseReward();
+        }
+        bool done = c.currentFormat != AdFormat::Rewarded || c.rewardGranted;
+        if (c.current && c.cfg.autoCompleteSeconds >= 0 && done && elapsed >= c.cfg.autoCompleteSeconds)
+            c.closeCurrent();
+    }
+
+    if (presenter) {
+        AdDisplay now = display();
+        if (!lastPresented || !(*lastPresented == now)) {
+            lastPresented = now;
+            presenter->present(now);
+        }
+    }
+}
+
+}  // namespace platform::adsdk
