@@ -10,6 +10,8 @@
 #include "platform/Settings.h"
 #include "platform/SqlitePreferenceStore.h"
 #include "platform/Trace.h"
+#include "platform/net/CurlHttpClient.h"
+#include "scenes/PromoObjects.h"
 #include "scenes/Scenes.h"
 
 namespace app {
@@ -34,6 +36,7 @@ void Game::installServices() {
     auto device = std::make_unique<platform::LinuxDevice>();
     device->setNetworkMode(*platform::parseNetworkMode(opts.network));
     s.device = std::move(device);
+    s.http = std::make_unique<platform::net::CurlHttpClient>();
 }
 
 void Game::installTrace() {
@@ -57,6 +60,7 @@ int Game::setUp() {
         std::fprintf(stderr, "pillion: cannot use the settings file %s\n", opts.settingsFile.c_str());
         return 2;
     }
+    if (!opts.promoUrl.empty()) platform::settings::set(scenes::kPromoUrlKey, opts.promoUrl);
 
     platform::Engine::Config cfg;
     cfg.fixedFrameTime = 1.0 / (opts.fps > 0 ? opts.fps : 60);
@@ -66,6 +70,10 @@ int Game::setUp() {
     eng->setBuildList(scenes::buildList());
     eng->onSceneLoaded([](int index) { platform::trace::emit("scene", std::to_string(index)); });
 
+    if (opts.campaign) {
+        campaign = std::make_unique<Campaign>();
+        campaign->attach();
+    }
     if (!opts.scriptFile.empty()) {
         script = std::make_unique<ScriptDriver>();
         std::string error;
@@ -81,13 +89,19 @@ int Game::setUp() {
 int Game::runHeadless() {
     eng->loadFirstScene(scenes::kMainMenu);
     // Without a script or a frame limit a headless run shows ten seconds of the game and ends.
-    long limit = opts.frames > 0 ? opts.frames : (script ? 0 : static_cast<long>(10.0 / eng->config().fixedFrameTime));
+    long limit = opts.frames > 0 ? opts.frames
+                 : (script || campaign ? 0 : static_cast<long>(10.0 / eng->config().fixedFrameTime));
     for (long n = 0; !eng->quitRequested(); ++n) {
         if (limit > 0 && n >= limit) break;
-        if (script && script->finished() && limit == 0) break;
+        if (script && script->finished() && limit == 0 && !campaign) break;
         eng->frame(eng->config().fixedFrameTime);
     }
     eng->shutdown();
+    if (campaign) {
+        std::printf("%s", campaign->table().c_str());
+        if (campaign->failed()) std::fprintf(stderr, "campaign: %s\n", campaign->failure().c_str());
+        if (!campaign->finished() || campaign->failed()) return 5;
+    }
     return script ? script->exitStatus() : 0;
 }
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "app/Campaign.h"
 #include "app/Options.h"
 #include "app/ScriptDriver.h"
 #include "platform/Engine.h"
@@ -34,6 +35,7 @@ private:
     Options opts;
     std::unique_ptr<platform::Engine> eng;
     std::unique_ptr<ScriptDriver> script;
+    std::unique_ptr<Campaign> campaign;
 };
 
 }  // namespace app

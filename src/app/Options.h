@@ -15,6 +15,8 @@ struct Options {
     std::string scriptFile;
     std::string assetsDir;
     bool trace = false;
+    bool campaign = false;    // headless: all fifteen missions under the autopilot, then a table
+    std::string promoUrl;     // the promo catalogue's address ("" -> the setting or its default)
 };
 
 }  // namespace app

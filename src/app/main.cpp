@@ -17,6 +17,8 @@ int main(int argc, char** argv) {
     cli.add_option("--script", o.scriptFile, "run the commands in FILE")->check(CLI::ExistingFile);
     cli.add_option("--assets", o.assetsDir, "folder holding the game's assets")->check(CLI::ExistingDirectory);
     cli.add_flag("--trace", o.trace, "print analytics events, log lines and scene switches with the game time");
+    cli.add_flag("--campaign", o.campaign, "headless: play all fifteen missions under the autopilot, print a table");
+    cli.add_option("--promo-url", o.promoUrl, "address of the promo catalogue (http or https)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -25,6 +27,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "pillion: %s\nRun with --help for the options.\n", e.what());
         return 2;
     }
+    if (o.campaign) o.headless = true;
     app::Game game(o);
     if (int rc = game.setUp()) return rc;
     return game.run();

@@ -1,0 +1,48 @@
+// Campaign: plays the whole game headless the way a player would — accept the privacy policy, play, level 1,
+// dismiss each briefing, let the autopilot ride every mission, and go on with "next level" until mission 15 is
+// complete — and keeps a record per mission. It only presses buttons by name and switches the autopilot on;
+// where the targets are is the autopilot's business.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace app {
+
+class Campaign {
+public:
+    struct Mission {
+        int level = 0;
+        float countdown = 0;     // seconds the mission started with
+        double gameSeconds = 0;  // scaled game time from the briefing's OK to the complete panel
+        int cutScenes = 0;       // times the cut-scene camera came on
+        double wallSeconds = 0;
+        bool completed = false;
+    };
+
+    // Installs the driver as an input system of the running engine.
+    void attach();
+    bool finished() const { return done; }
+    bool failed() const { return !error.empty(); }
+    const std::string& failure() const { return error; }
+    const std::vector<Mission>& missions() const { return record; }
+    // The per-mission table, as printed at the end of `--campaign`.
+    std::string table() const;
+
+private:
+    void tick();
+    void fail(const std::string& why);
+
+    std::vector<Mission> record;
+    Mission* current = nullptr;
+    double startedAt = 0;
+    std::chrono::steady_clock::time_point wallStart;
+    bool cutSceneWasOn = false;
+    bool levelChosen = false;
+    double completeSeenAt = -1;
+    bool done = false;
+    std::string error;
+};
+
+}  // namespace app
