@@ -1,5 +1,6 @@
 #include "ads/MobAdsNetwork.h"
 
+#include "ads/RewardedVideo.h"
 #include "platform/Device.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -52,6 +53,7 @@ void MobAdsNetwork::resetProcessState() {
     interstitial.reset();
     rewardedAd.reset();
     isBannerCreated = false;
+    RewardedVideo::resetProcessState();
 }
 
 template <class... Args>

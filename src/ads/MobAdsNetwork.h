@@ -71,7 +71,7 @@ public:
     static std::shared_ptr<platform::InterstitialAd> interstitial;
     static std::shared_ptr<platform::RewardedAd> rewardedAd;
     static bool isBannerCreated;  // on screen, or a banner load is under way
-    // Back to process start (tests call it in SetUp).
+    // Back to process start for the whole ads family (tests call it in SetUp).
     static void resetProcessState();
 
     // Operations the game calls.
