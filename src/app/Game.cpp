@@ -36,7 +36,9 @@ void Game::installServices() {
     auto device = std::make_unique<platform::LinuxDevice>();
     device->setNetworkMode(*platform::parseNetworkMode(opts.network));
     s.device = std::move(device);
-    s.http = std::make_unique<platform::net::CurlHttpClient>();
+    // Headless runs stay deterministic: answers from a real network arrive in wall time, so they get the real
+    // client only when a catalogue address is asked for.
+    if (!opts.headless || !opts.promoUrl.empty()) s.http = std::make_unique<platform::net::CurlHttpClient>();
 }
 
 void Game::installTrace() {

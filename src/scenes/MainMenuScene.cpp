@@ -11,6 +11,7 @@
 #include "platform/Scene.h"
 #include "platform/Settings.h"
 #include "scenes/FrontEndWidgets.h"
+#include "scenes/PromoObjects.h"
 #include "scenes/Scenes.h"
 #include "scenes/UiBuilder.h"
 
@@ -68,6 +69,7 @@ void buildMainMenu(platform::Scene& scene) {
     label(scene, root, "Title", "PILLION", kTop, {0, 190}, {1200, 180}, 150, pal::kTitle)->bold = true;
     label(scene, root, "Subtitle", "MOTORBIKE TAXI", kTop, {0, 320}, {1200, 70}, 48, pal::kMuted);
     road(scene, root);
+    addPromo(scene, root);  // below the panels: their dimmed layers cover the more-games button
 
     // Menu panel: hidden until the policy is accepted.
     GameObject* mainMenu = node(scene, root, "MainMenu", kCenter, {0, 110}, {1920, 560});

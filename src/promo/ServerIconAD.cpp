@@ -1,0 +1,174 @@
+#include "promo/ServerIconAD.h"
+
+#include <algorithm>
+
+#include "platform/Engine.h"
+#include "platform/HttpClient.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/SceneManager.h"
+#include "platform/Services.h"
+#include "platform/Time.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+
+using namespace platform;
+
+Weak<ServerIconAD> ServerIconAD::serverAdInstance;
+
+void ServerIconAD::resetProcessState() { serverAdInstance.reset(); }
+
+void ServerIconAD::awake() {
+    if (ServerIconAD* survivor = serverAdInstance.get(); survivor && survivor != this) {
+        // The survivor's button belonged to a scene that is gone: this scene's button takes its place, so the
+        // panel operations hide and show the button the player sees.
+        if (!survivor->moreGamesButton) survivor->moreGamesButton = moreGamesButton;
+        destroyImmediate(&gameObject());
+        return;
+    }
+    serverAdInstance = this;
+    dontDestroyOnLoad(&gameObject());
+    for (auto& place : iconsPlacements)
+        if (GameObject* p = place.get()) p->setActive(false);
+    startSequence(GetRequest(fetchURL));
+}
+
+void ServerIconAD::onDestroy() {
+    if (serverAdInstance.get() == this) serverAdInstance.reset();
+}
+
+void ServerIconAD::update() {
+    if (Input::getKeyDown(Key::Escape) && Time::realtimeSinceStartup() - lastEscape > 1.0) {
+        lastEscape = static_cast<float>(Time::realtimeSinceStartup());
+        SwitchScene();
+    }
+}
+
+void ServerIconAD::growWait() {
+    if (waitTime < kLongestWait) waitTime += 1;
+}
+
+Sequence ServerIconAD::GetRequest(std::string uri) {
+    if (!isOnline(services().device->reachability())) {
+        co_await seconds(waitTime);
+        growWait();
+        startSequence(GetRequest(uri));
+        co_return;
+    }
+
+    HttpRequestRef request = services().http->getText(uri, {kCatalogueBytes, 0});
+    co_await finished(request);
+    const HttpResponse& response = request->response();
+    log::info(std::to_string(response.responseCode));
+
+    if (response.isNetworkError || response.responseCode != 200) {
+        log::info("webRequest.isNetworkError");
+        log::info(response.error);
+        // A failing server gets the same growing pause as an offline device, not a retry in the next frame.
+        co_await seconds(waitTime);
+        growWait();
+        startSequence(GetRequest(uri));
+        co_return;
+    }
+
+    const std::string body = response.text;
+    log::info(body);
+    std::vector<std::string> records = IconAd::splitCatalogue(body);
+    log::info(std::to_string(records.size()));
+    for (size_t i = 0; i < records.size(); ++i) {
+        log::info(records[i]);
+        std::optional<IconAd> ad = IconAd::CreateIconFromJSON(records[i]);
+        if (!ad) {
+            // What came before stays; the catalogue is neither filtered nor shown, and not fetched again.
+            log::error("ServerIconAD: catalogue record " + std::to_string(i) + " is not a JSON record");
+            co_return;
+        }
+        fetchedAds.push_back(std::make_shared<IconAd>(std::move(*ad)));
+    }
+
+    const std::string self = services().device->applicationIdentifier();
+    std::erase_if(fetchedAds, [&](const std::shared_ptr<IconAd>& ad) { return !ad->active || ad->bundle_id == self; });
+
+    for (size_t k = 0; k < fetchedAds.size(); ++k) {
+        log::info("fetched " + std::to_string(k));
+        startSequence(GetTextureForAds(fetchedAds[k]));
+    }
+    log::info(body);
+    adsFetched = true;
+
+    size_t shown = std::min(fetchedAds.size(), iconsPlacements.size());
+    for (size_t k = 0; k < shown; ++k)
+        if (GameObject* place = iconsPlacements[k].get()) place->setActive(true);
+    if (fetchedAds.empty())
+        if (GameObject* panel = AdsPanel.get()) panel->setActive(false);
+}
+
+Sequence ServerIconAD::GetTextureForAds(std::shared_ptr<IconAd> ad) {
+    HttpRequestRef request = services().http->getImage(ad->image_link, {kIconBytes, kIconSide});
+    co_await finished(request);
+    const HttpResponse& response = request->response();
+    if (response.isNetworkError || response.isHttpError || !response.texture) {
+        log::info("www.isNetworkError || www.isHttpError");
+        log::info(response.error);
+        co_return;
+    }
+    auto texture = std::make_shared<ui::Pixels>();
+    texture->width = response.texture->width;
+    texture->height = response.texture->height;
+    texture->rgba = response.texture->rgba;
+    ad->myTexture = texture;
+
+    auto sprite = std::make_shared<ui::Picture>();
+    sprite->name = ad->bundle_id;
+    sprite->pixels = texture;
+    sprite->pivot = {0.5f, 0.5f};
+    sprite->pixelsPerUnit = 100;
+    ad->spriteRunTime = sprite;
+    ad->ready = true;
+}
+
+void ServerIconAD::MoreGamesClicked() {
+    if (!fetchedAds.empty()) {
+        if (GameObject* panel = AdsPanel.get()) panel->setActive(true);
+        if (GameObject* button = moreGamesButton.get()) button->setActive(false);
+    } else if (GameObject* panel = AdsPanel.get()) {
+        panel->setActive(false);
+    }
+}
+
+void ServerIconAD::CancelMoreGames() {
+    if (GameObject* panel = AdsPanel.get()) panel->setActive(false);
+    if (GameObject* button = moreGamesButton.get()) button->setActive(true);
+}
+
+void ServerIconAD::ShowAdsPanel() {
+    if (GameObject* panel = AdsPanel.get()) panel->setActive(true);
+}
+
+void ServerIconAD::HideAdsPanel() {
+    if (GameObject* panel = AdsPanel.get()) panel->setActive(false);
+}
+
+void ServerIconAD::ShowAdIcon(int index) {
+    if (index < 0 || index >= static_cast<int>(fetchedAds.size())) return;
+    const IconAd& ad = *fetchedAds[static_cast<size_t>(index)];
+    if (!ad.ready) return;
+    auto* image = getComponent<ui::Image>();
+    if (!image) return;
+    image->picture = ad.spriteRunTime;
+    image->setEnabled(true);
+
+    // The click area follows the picture: the old box goes first, then a new one of the picture's size.
+    GameObject& self = gameObject();
+    if (GameObject* old = self.findChild(kClickBoxName)) destroyImmediate(old);
+    GameObject* box = self.scene().createObject(kClickBoxName, &self);
+    auto* rect = box->addComponent<ui::RectTransform>();
+    rect->place({0.5f, 0.5f}, {0, 0},
+                {static_cast<float>(ad.myTexture->width), static_cast<float>(ad.myTexture->height)});
+    auto* area = box->addComponent<ui::Image>();
+    area->color = Color::rgb(0, 0, 0, 0);
+}
+
+void ServerIconAD::SwitchScene() {
+    SceneManager::loadScene(SceneManager::activeSceneIndex() == 0 ? 1 : 0);
+}
