@@ -13,6 +13,9 @@
 #include "platform/net/CurlHttpClient.h"
 #include "scenes/PromoObjects.h"
 #include "scenes/Scenes.h"
+#ifdef PILLION_HAS_WINDOW
+#include "platform/sdl/Window.h"
+#endif
 
 namespace app {
 
@@ -77,6 +80,7 @@ int Game::setUp() {
         campaign->attach();
     }
     if (!opts.scriptFile.empty()) {
+        registerShotCommand(opts.headless);
         script = std::make_unique<ScriptDriver>();
         std::string error;
         if (!script->load(opts.scriptFile, error)) {
@@ -107,6 +111,51 @@ int Game::runHeadless() {
     return script ? script->exitStatus() : 0;
 }
 
-int Game::run() { return runHeadless(); }
+int Game::runWindowed() {
+#ifdef PILLION_HAS_WINDOW
+    platform::sdl::WindowOptions wo;
+    wo.fullscreen = opts.fullscreen;
+    platform::sdl::Window window(wo);
+    if (!window.ok()) {
+        std::fprintf(stderr, "pillion: %s (run with --headless to play without a window)\n", window.error().c_str());
+        return 1;
+    }
+    window.attach(*eng);
+    eng->loadFirstScene(scenes::kMainMenu);
+    platform::sdl::RunLimits limits;
+    limits.frames = opts.screenshot.empty() ? opts.frames : std::max(1L, opts.frames);
+    limits.screenshot = opts.screenshot;
+    limits.step = eng->config().fixedFrameTime;
+    int rc = window.run(limits);
+    eng->shutdown();
+    window.detach();
+    if (rc) return rc;
+    return script ? script->exitStatus() : 0;
+#else
+    std::fprintf(stderr, "pillion: built without a window; run with --headless\n");
+    return 1;
+#endif
+}
+
+void Game::registerShotCommand(bool headless) {
+    using O = ScriptDriver::Outcome;
+    ScriptDriver::addCommand("shot", {1, 1, false, "shot FILE", [headless](auto& a, auto& ctx) {
+                                          bool queued = false;
+#ifdef PILLION_HAS_WINDOW
+                                          if (!headless) queued = platform::sdl::Window::requestShot(a[0]);
+#endif
+                                          if (!queued) {
+                                              ctx.error = "shot needs the window (run without --headless)";
+                                              ctx.exitCode = 2;
+                                              return O::Fail;
+                                          }
+                                          return O::Continue;
+                                      }});
+}
+
+int Game::run() {
+    if (!opts.headless && !campaign) return runWindowed();
+    return runHeadless();
+}
 
 }  // namespace app

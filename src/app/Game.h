@@ -31,6 +31,9 @@ private:
     void installServices();
     void installTrace();
     int runHeadless();
+    int runWindowed();
+    // The script command `shot FILE`: a PNG of the next drawn frame (window runs only).
+    static void registerShotCommand(bool headless);
 
     Options opts;
     std::unique_ptr<platform::Engine> eng;

@@ -15,6 +15,8 @@ struct Options {
     std::string scriptFile;
     std::string assetsDir;
     bool trace = false;
+    std::string screenshot;   // window: write frame `frames` (default 1) to this PNG and exit
+    bool fullscreen = false;  // window: start fullscreen (F11 toggles)
     bool campaign = false;    // headless: all fifteen missions under the autopilot, then a table
     std::string promoUrl;     // the promo catalogue's address ("" -> the setting or its default)
 };

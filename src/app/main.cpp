@@ -16,6 +16,8 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"auto", "online", "offline"}));
     cli.add_option("--script", o.scriptFile, "run the commands in FILE")->check(CLI::ExistingFile);
     cli.add_option("--assets", o.assetsDir, "folder holding the game's assets")->check(CLI::ExistingDirectory);
+    cli.add_option("--screenshot", o.screenshot, "write frame N (--frames, default 1) to this PNG and exit");
+    cli.add_flag("--fullscreen", o.fullscreen, "start fullscreen (F11 toggles)");
     cli.add_flag("--trace", o.trace, "print analytics events, log lines and scene switches with the game time");
     cli.add_flag("--campaign", o.campaign, "headless: play all fifteen missions under the autopilot, print a table");
     cli.add_option("--promo-url", o.promoUrl, "address of the promo catalogue (http or https)");

@@ -1,0 +1,177 @@
+#include "platform/sdl/Font.h"
+
+#include <epoxy/gl.h>
+#include <stb_truetype.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/Assets.h"
+#include "platform/Log.h"
+
+namespace platform::sdl {
+
+struct Font::Face {
+    std::vector<unsigned char> data;
+    stbtt_fontinfo info{};
+};
+
+namespace {
+
+constexpr const char* kSystemDir = "/usr/share/fonts/truetype/dejavu/";
+
+std::string locate(const std::string& file) {
+    std::string p = assets::find("fonts/" + file);
+    if (!p.empty()) return p;
+    std::error_code ec;
+    if (std::filesystem::exists(kSystemDir + file, ec)) return kSystemDir + file;
+    return {};
+}
+
+std::uint64_t key(bool bold, int px, std::uint32_t cp) {
+    return (std::uint64_t(bold) << 63) | (std::uint64_t(px & 0x7fff) << 32) | cp;
+}
+
+}  // namespace
+
+Font::Font() = default;
+
+Font::~Font() {
+    if (atlasTexture) glDeleteTextures(1, &atlasTexture);
+}
+
+bool Font::load() {
+    const char* files[2] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"};
+    for (int i = 0; i < 2; ++i) {
+        std::string path = locate(files[i]);
+        if (path.empty()) continue;
+        std::ifstream in(path, std::ios::binary);
+        auto f = std::make_unique<Face>();
+        f->data.assign(std::istreambuf_iterator<char>(in), {});
+        if (f->data.empty() || !stbtt_InitFont(&f->info, f->data.data(), stbtt_GetFontOffsetForIndex(f->data.data(), 0)))
+            continue;
+        faces[i] = std::move(f);
+    }
+    if (!faces[0]) {
+        log::error("font DejaVuSans.ttf not found (install fonts-dejavu-core): labels are not drawn");
+        return false;
+    }
+    glGenTextures(1, &atlasTexture);
+    glBindTexture(GL_TEXTURE_2D, atlasTexture);
+    std::vector<unsigned char> zero(kAtlasSize * kAtlasSize, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, zero.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return true;
+}
+
+void Font::reset() {
+    if (beforeReset) beforeReset();
+    cache.clear();
+    shelfX = shelfY = shelfHeight = 0;
+    ++resetCount;
+}
+
+const Font::Glyph& Font::glyph(bool bold, int px, std::uint32_t cp) {
+    std::uint64_t k = key(bold, px, cp);
+    if (auto it = cache.find(k); it != cache.end()) return it->second;
+    Face* f = face(bold);
+    float scale = stbtt_ScaleForMappingEmToPixels(&f->info, float(px));
+    int glyphIndex = stbtt_FindGlyphIndex(&f->info, int(cp));
+    if (glyphIndex == 0 && cp != ' ') glyphIndex = stbtt_FindGlyphIndex(&f->info, 0xFFFD);
+    int adv = 0, lsb = 0;
+    stbtt_GetGlyphHMetrics(&f->info, glyphIndex, &adv, &lsb);
+    int x0, y0, x1, y1;
+    stbtt_GetGlyphBitmapBox(&f->info, glyphIndex, scale, scale, &x0, &y0, &x1, &y1);
+    int w = x1 - x0, h = y1 - y0;
+    Glyph g;
+    g.advance = float(adv) * scale;
+    g.offset = {float(x0), float(y0)};
+    g.size = {float(w), float(h)};
+    if (w > 0 && h > 0 && w < kAtlasSize - 2 && h < kAtlasSize - 2) {
+        if (shelfX + w + 1 > kAtlasSize) {
+            shelfX = 0;
+            shelfY += shelfHeight + 1;
+            shelfHeight = 0;
+        }
+        if (shelfY + h + 1 > kAtlasSize) {
+            reset();
+            return glyph(bold, px, cp);
+        }
+        std::vector<unsigned char> bitmap(size_t(w) * h);
+        stbtt_MakeGlyphBitmap(&f->info, bitmap.data(), w, h, w, scale, scale, glyphIndex);
+        glBindTexture(GL_TEXTURE_2D, atlasTexture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, shelfX, shelfY, w, h, GL_RED, GL_UNSIGNED_BYTE, bitmap.data());
+        g.uv0 = {float(shelfX) / kAtlasSize, float(shelfY) / kAtlasSize};
+        g.uv1 = {float(shelfX + w) / kAtlasSize, float(shelfY + h) / kAtlasSize};
+        shelfX += w + 1;
+        shelfHeight = std::max(shelfHeight, h);
+    } else {
+        g.size = {0, 0};
+    }
+    return cache.emplace(k, g).first->second;
+}
+
+float Font::advance(bool bold, int px, std::uint32_t cp) {
+    Face* f = face(bold);
+    if (!f) return 0;
+    int adv = 0, lsb = 0;
+    stbtt_GetCodepointHMetrics(&f->info, int(cp), &adv, &lsb);
+    return float(adv) * stbtt_ScaleForMappingEmToPixels(&f->info, float(px));
+}
+
+float Font::kerning(bool bold, int px, std::uint32_t a, std::uint32_t b) {
+    Face* f = face(bold);
+    if (!f) return 0;
+    return float(stbtt_GetCodepointKernAdvance(&f->info, int(a), int(b))) *
+           stbtt_ScaleForMappingEmToPixels(&f->info, float(px));
+}
+
+Font::Metrics Font::metrics(bool bold, int px) {
+    Face* f = face(bold);
+    if (!f) return {};
+    int a, d, g;
+    stbtt_GetFontVMetrics(&f->info, &a, &d, &g);
+    float s = stbtt_ScaleForMappingEmToPixels(&f->info, float(px));
+    return {a * s, d * s, g * s};
+}
+
+std::vector<std::uint32_t> Font::decode(const std::string& s) {
+    std::vector<std::uint32_t> out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size();) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+        if (extra < 0 || i + extra >= s.size()) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        std::uint32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+        bool ok = true;
+        for (int k = 1; k <= extra; ++k) {
+            unsigned char n = static_cast<unsigned char>(s[i + k]);
+            if ((n & 0xC0) != 0x80) {
+                ok = false;
+                break;
+            }
+            cp = (cp << 6) | (n & 0x3F);
+        }
+        if (!ok) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += extra + 1;
+    }
+    return out;
+}
+
+}  // namespace platform::sdl

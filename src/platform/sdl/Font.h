@@ -1,0 +1,66 @@
+// Font: DejaVu Sans (regular and bold) rasterised with stb_truetype into one glyph atlas texture, glyph by glyph
+// at the exact pixel size asked for, so labels stay crisp at every window size. The atlas is cleared and refilled
+// when it runs full; whoever batches quads that point into it is told first (beforeReset).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Math.h"
+
+namespace platform::sdl {
+
+class Font {
+public:
+    struct Glyph {
+        Vec2 uv0, uv1;     // atlas coordinates
+        Vec2 offset;       // top-left of the bitmap from the pen position on the baseline, pixels, y down
+        Vec2 size;         // bitmap size in pixels
+        float advance = 0; // pen advance in pixels
+    };
+    struct Metrics {
+        float ascent = 0, descent = 0, lineGap = 0;  // pixels; descent is negative
+        float lineHeight() const { return ascent - descent + lineGap; }
+    };
+
+    Font();
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    // Loads the font files and makes the atlas texture (a GL context must be current). False: text is not drawn.
+    bool load();
+    bool loaded() const { return faces[0] != nullptr; }
+
+    // The glyph of `codepoint` at `px` pixels per em, rasterised on first use. Never null once loaded.
+    const Glyph& glyph(bool bold, int px, std::uint32_t codepoint);
+    float advance(bool bold, int px, std::uint32_t codepoint);
+    float kerning(bool bold, int px, std::uint32_t a, std::uint32_t b);
+    Metrics metrics(bool bold, int px);
+    unsigned texture() const { return atlasTexture; }
+
+    // Called before the atlas is cleared: flush anything that samples the old contents.
+    std::function<void()> beforeReset;
+    int resets() const { return resetCount; }
+
+    // Decodes UTF-8 into code points; malformed bytes become U+FFFD.
+    static std::vector<std::uint32_t> decode(const std::string& utf8);
+
+private:
+    struct Face;
+    Face* face(bool bold) { return faces[bold ? 1 : 0] ? faces[bold ? 1 : 0].get() : faces[0].get(); }
+    void reset();
+
+    static constexpr int kAtlasSize = 1024;
+    std::unique_ptr<Face> faces[2];
+    std::unordered_map<std::uint64_t, Glyph> cache;
+    unsigned atlasTexture = 0;
+    int shelfX = 0, shelfY = 0, shelfHeight = 0;
+    int resetCount = 0;
+};
+
+}  // namespace platform::sdl

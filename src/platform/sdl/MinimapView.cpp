@@ -1,0 +1,66 @@
+#include "platform/sdl/MinimapView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/ai/RoadNetwork.h"
+#include "platform/bike/MotorbikeController.h"
+#include "platform/minimap/Minimap.h"
+#include "platform/sdl/Painter.h"
+
+namespace platform::sdl {
+
+bool MinimapView::draw(GameObject& element, const ui::Rect& r, Painter& p) {
+    if (element.name != kElementName) return false;
+    MotorbikeController* bike = MotorbikeController::current();
+    Vec3 centre = bike ? bike->transform().position() : Vec3(0);
+    Vec3 f3 = bike ? bike->transform().forward() : Vec3(0, 0, 1);
+    Vec2 fwd = glm::length(Vec2(f3.x, f3.z)) > 1e-4f ? glm::normalize(Vec2(f3.x, f3.z)) : Vec2(0, 1);
+    Vec2 right{-fwd.y, fwd.x};  // the rider's right (y up, right-handed)
+    float scale = r.size.y / metresAcross;
+    Vec2 mid = r.center();
+    auto toMap = [&](Vec2 world) {
+        Vec2 d = world - Vec2(centre.x, centre.z);
+        return mid + Vec2(glm::dot(d, right), -glm::dot(d, fwd)) * scale;
+    };
+
+    float radius = std::min(r.size.x, r.size.y) * 0.08f;
+    p.rect(r, Color::rgb(0.16f, 0.2f, 0.17f, 0.92f), radius);
+    p.setClip(r);
+    if (RoadNetwork* roads = RoadNetwork::current(); roads && roads->graph) {
+        const RoadGraph& g = *roads->graph;
+        for (const RoadGraph::Edge& e : g.edges()) {
+            Vec2 a = toMap(g.nodes()[e.a].position), b = toMap(g.nodes()[e.b].position);
+            p.line(a, b, std::max(2.f, e.width * scale), Color::rgb(0.62f, 0.64f, 0.66f));
+        }
+    }
+    // Markers of the map items; the target that is active now stands out and is pinned to the edge.
+    std::vector<GameObject*> targets = Engine::current().findGameObjectsWithTag("Destination");
+    for (MapItem* item : Minimap::items()) {
+        if (!item || !item->markerVisible || !item->isActiveAndEnabled()) continue;
+        GameObject& o = item->gameObject();
+        if (o.getComponent<MotorbikeController>()) continue;
+        Vec3 w = o.transform().position();
+        Vec2 m = toMap({w.x, w.z});
+        bool active = std::find(targets.begin(), targets.end(), &o) != targets.end();
+        if (active) {
+            Vec2 inner = r.size * 0.5f - Vec2(radius * 1.2f);
+            Vec2 d = m - mid;
+            float k = std::max(std::abs(d.x) / inner.x, std::abs(d.y) / inner.y);
+            if (k > 1) m = mid + d / k;
+        }
+        float size = r.size.y * (active ? 0.05f : 0.03f);
+        p.disc(m, size, active ? Color::rgb(1, 0.8f, 0.15f) : Color::rgb(0.3f, 0.75f, 1));
+        p.ring(m, size, size * 0.3f, Color::rgb(0.1f, 0.1f, 0.1f, 0.8f));
+    }
+    // The bike: an arrow pointing up, always in the middle.
+    float a = r.size.y * 0.06f;
+    p.triangle(mid + Vec2(0, -a), mid + Vec2(a * 0.7f, a * 0.7f), mid + Vec2(0, a * 0.35f), Color::rgb(0.95f, 0.2f, 0.15f));
+    p.triangle(mid + Vec2(0, -a), mid + Vec2(0, a * 0.35f), mid + Vec2(-a * 0.7f, a * 0.7f), Color::rgb(0.95f, 0.2f, 0.15f));
+    p.clearClip();
+    return true;
+}
+
+}  // namespace platform::sdl

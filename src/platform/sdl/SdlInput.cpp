@@ -1,0 +1,216 @@
+#include "platform/sdl/SdlInput.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Time.h"
+#include "platform/bike/MotorbikeController.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiEvents.h"
+
+namespace platform::sdl {
+
+namespace {
+
+enum Drive { kLeft, kRight, kAccelerate, kBrake };
+
+bool keyFor(SDL_Keycode k, Key& out) {
+    switch (k) {
+        case SDLK_ESCAPE: case SDLK_AC_BACK: out = Key::Escape; return true;
+        case SDLK_RETURN: case SDLK_KP_ENTER: out = Key::Enter; return true;
+        case SDLK_SPACE: out = Key::Space; return true;
+        case SDLK_UP: out = Key::Up; return true;
+        case SDLK_DOWN: out = Key::Down; return true;
+        case SDLK_LEFT: out = Key::Left; return true;
+        case SDLK_RIGHT: out = Key::Right; return true;
+        case SDLK_w: out = Key::W; return true;
+        case SDLK_a: out = Key::A; return true;
+        case SDLK_s: out = Key::S; return true;
+        case SDLK_d: out = Key::D; return true;
+        case SDLK_r: out = Key::R; return true;
+        case SDLK_p: out = Key::P; return true;
+        case SDLK_F11: out = Key::F11; return true;
+        case SDLK_TAB: out = Key::Tab; return true;
+        default: return false;
+    }
+}
+
+float axis(void* c, SDL_GameControllerAxis a) {
+    return float(SDL_GameControllerGetAxis(static_cast<SDL_GameController*>(c), a)) / 32767.f;
+}
+
+}  // namespace
+
+const std::map<std::string, int>& SdlInput::driveButtonNames() {
+    static const std::map<std::string, int> names = {
+        {"Left", kLeft},          {"LeftBtn", kLeft},        {"SteerLeft", kLeft},
+        {"Right", kRight},        {"RightBtn", kRight},      {"SteerRight", kRight},
+        {"Accelerate", kAccelerate}, {"Accel", kAccelerate}, {"Race", kAccelerate}, {"Throttle", kAccelerate},
+        {"Brake", kBrake},        {"Reverse", kBrake},
+    };
+    return names;
+}
+
+SdlInput::SdlInput() {
+    // Touch is handled as touch; SDL's mouse events made from it would press every button twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+}
+
+SdlInput::~SdlInput() {
+    if (controller) SDL_GameControllerClose(static_cast<SDL_GameController*>(controller));
+}
+
+void SdlInput::setWindowSize(Vec2 p, Vec2 px) {
+    points = p;
+    pixels = px;
+}
+
+Vec2 SdlInput::toCanvas(Vec2 w) const {
+    Vec2 px = w * (pixels / glm::max(points, Vec2(1)));
+    return px / ui::Canvas::scale();
+}
+
+void SdlInput::press(Vec2 p) {
+    if (pressFilter && pressFilter(p)) return;
+    Input::pressPointer(p);
+}
+
+void SdlInput::openController(int index) {
+    if (controller || !SDL_IsGameController(index)) return;
+    controller = SDL_GameControllerOpen(index);
+    if (controller) log::info(std::string("game controller: ") + SDL_GameControllerName(static_cast<SDL_GameController*>(controller)));
+}
+
+void SdlInput::pauseOnFocusLoss() {
+    // As a phone game sent to the background: a running mission stops behind its pause panel.
+    Scene* s = Engine::current().activeScene();
+    if (!s || s->buildIndex != 2 || Time::timeScale() <= 0) return;
+    if (ui::clickByName("Pause")) log::info("window lost focus: game paused");
+}
+
+void SdlInput::handle(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            Key k;
+            if (e.key.repeat || !keyFor(e.key.keysym.sym, k)) break;
+            Input::setKey(k, e.type == SDL_KEYDOWN);
+            break;
+        }
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            mouse = toCanvas({float(e.motion.x), float(e.motion.y)});
+            Input::movePointer(mouse, mouseHeld);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            mouse = toCanvas({float(e.button.x), float(e.button.y)});
+            mouseHeld = e.type == SDL_MOUSEBUTTONDOWN;
+            Input::movePointer(mouse, mouseHeld);
+            if (mouseHeld) press(mouse);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            Vec2 p = Vec2(e.tfinger.x, e.tfinger.y) * ui::Canvas::size();
+            if (e.type == SDL_FINGERUP) {
+                fingers.erase(e.tfinger.fingerId);
+            } else {
+                fingers[e.tfinger.fingerId] = p;
+            }
+            Input::movePointer(p, !fingers.empty());
+            if (e.type == SDL_FINGERDOWN) press(p);
+            break;
+        }
+        case SDL_CONTROLLERDEVICEADDED: openController(e.cdevice.which); break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (controller && SDL_GameControllerGetAttached(static_cast<SDL_GameController*>(controller)) == SDL_FALSE) {
+                SDL_GameControllerClose(static_cast<SDL_GameController*>(controller));
+                controller = nullptr;
+                pad = {};
+            }
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+            switch (e.cbutton.button) {
+                case SDL_CONTROLLER_BUTTON_A: Input::setKey(Key::Enter, down); break;
+                case SDL_CONTROLLER_BUTTON_B:
+                case SDL_CONTROLLER_BUTTON_BACK: Input::setKey(Key::Escape, down); break;
+                case SDL_CONTROLLER_BUTTON_START: Input::setKey(Key::P, down); break;
+                case SDL_CONTROLLER_BUTTON_Y: pad.resetButton = down; break;
+                case SDL_CONTROLLER_BUTTON_DPAD_UP: Input::setKey(Key::Up, down); break;
+                case SDL_CONTROLLER_BUTTON_DPAD_DOWN: Input::setKey(Key::Down, down); break;
+                case SDL_CONTROLLER_BUTTON_DPAD_LEFT: Input::setKey(Key::Left, down); break;
+                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: Input::setKey(Key::Right, down); break;
+                default: break;
+            }
+            break;
+        }
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                // Keys held when focus goes would stay held for ever: let go of them.
+                Engine::current().input().held.clear();
+                mouseHeld = false;
+                fingers.clear();
+                pauseOnFocusLoss();
+            }
+            break;
+        default: break;
+    }
+}
+
+void SdlInput::refresh() {
+    // Hover and press looks for the button under the pointer.
+    ui::Button* hovered = nullptr;
+    if (mouse.x >= 0) ui::hitTest(mouse, &hovered);
+    if (ui::Button* old = hoveredButton.get(); old && old != hovered) {
+        old->hovered = false;
+        old->pressedVisual = false;
+    }
+    if (hovered) {
+        hovered->hovered = true;
+        hovered->pressedVisual = mouseHeld;
+    }
+    hoveredButton = Weak<ui::Button>(hovered);
+
+    // Held pointers over the driving buttons steer and drive.
+    touchState = {};
+    std::vector<Vec2> held;
+    if (mouseHeld) held.push_back(mouse);
+    for (auto& [id, p] : fingers) held.push_back(p);
+    for (Vec2 p : held) {
+        ui::Button* b = nullptr;
+        ui::hitTest(p, &b);
+        if (!b) continue;
+        auto it = driveButtonNames().find(b->gameObject().name);
+        if (it == driveButtonNames().end()) continue;
+        b->pressedVisual = true;
+        switch (it->second) {
+            case kLeft: touchState.left = true; break;
+            case kRight: touchState.right = true; break;
+            case kAccelerate: touchState.accelerate = true; break;
+            case kBrake: touchState.brake = true; break;
+        }
+    }
+
+    pad.connected = controller != nullptr;
+    if (controller) {
+        pad.leftStickX = axis(controller, SDL_CONTROLLER_AXIS_LEFTX);
+        pad.rightTrigger = std::max(0.f, axis(controller, SDL_CONTROLLER_AXIS_TRIGGERRIGHT));
+        pad.leftTrigger = std::max(0.f, axis(controller, SDL_CONTROLLER_AXIS_TRIGGERLEFT));
+    }
+    if (MotorbikeController* bike = MotorbikeController::current()) {
+        bike->gamepad = pad;
+        bike->touch = touchState;
+    }
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,64 @@
+// SdlInput: turns SDL events into the engine's input state. Keyboard keys go to Input (Escape and the Android
+// back key are the back key), mouse and touch presses go to Input::pressPointer in reference canvas units,
+// held pointers over the Controlls driving buttons and a game controller (A accepts, B/Back is the back key,
+// triggers throttle and brake, left stick steers) go to the motorbike's input. Buttons under the pointer get
+// their hover and press looks. Losing the window's focus during a mission pauses it.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "platform/Math.h"
+#include "platform/Weak.h"
+#include "platform/bike/RiderInput.h"
+
+union SDL_Event;
+
+namespace platform::ui {
+class Button;
+}
+
+namespace platform::sdl {
+
+class SdlInput {
+public:
+    SdlInput();
+    ~SdlInput();
+    SdlInput(const SdlInput&) = delete;
+    SdlInput& operator=(const SdlInput&) = delete;
+
+    // Window size in points and drawable size in pixels (they differ on high-density screens).
+    void setWindowSize(Vec2 points, Vec2 pixels);
+    void handle(const SDL_Event& event);
+    // Once per drawn frame after the events: hover looks, held driving buttons, the gamepad's axes.
+    void refresh();
+
+    // Where a press at window points lands on the reference canvas.
+    Vec2 toCanvas(Vec2 windowPoint) const;
+    // A full-screen ad takes presses first; set by the window (returns true when it used the press).
+    std::function<bool(Vec2 canvasPoint)> pressFilter;
+
+    // The rider's touch buttons held now (from pointers over the Controlls buttons).
+    const TouchDriveInput& touch() const { return touchState; }
+    const GamepadInput& gamepad() const { return pad; }
+
+    // Object names of the on-screen driving buttons, and what each one does.
+    static const std::map<std::string, int>& driveButtonNames();
+
+private:
+    void press(Vec2 canvasPoint);
+    void openController(int index);
+    void pauseOnFocusLoss();
+
+    Vec2 points{1280, 720}, pixels{1280, 720};
+    bool mouseHeld = false;
+    Vec2 mouse{-1, -1};
+    std::map<long long, Vec2> fingers;  // held touches, canvas units
+    void* controller = nullptr;         // SDL_GameController*
+    GamepadInput pad;
+    TouchDriveInput touchState;
+    Weak<ui::Button> hoveredButton;
+};
+
+}  // namespace platform::sdl

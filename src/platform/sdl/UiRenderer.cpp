@@ -1,0 +1,155 @@
+#include "platform/sdl/UiRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include "platform/GameObject.h"
+#include "platform/sdl/Icons.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/UiEvents.h"
+
+namespace platform::sdl {
+
+namespace {
+
+ui::Rect toPixels(const ui::Rect& r, float scale) { return {r.min * scale, r.size * scale}; }
+
+Color tinted(Color c, float k) { return {std::min(1.f, c.r * k), std::min(1.f, c.g * k), std::min(1.f, c.b * k), c.a}; }
+
+}  // namespace
+
+bool UiRenderer::init() {
+    if (!paint.init()) return false;
+    typeface.load();
+    typeface.beforeReset = [this] { paint.flush(); };
+    return true;
+}
+
+float UiRenderer::measure(const std::string& s, int px, bool bold) {
+    float w = 0;
+    std::uint32_t prev = 0;
+    for (std::uint32_t cp : Font::decode(s)) {
+        if (prev) w += typeface.kerning(bold, px, prev, cp);
+        w += typeface.advance(bold, px, cp);
+        prev = cp;
+    }
+    return w;
+}
+
+void UiRenderer::text(const std::string& s, const ui::Rect& r, float pixelSize, const Color& color, int alignment,
+                      bool bold) {
+    if (!typeface.loaded() || s.empty() || color.a <= 0) return;
+    int px = std::max(1, int(std::lround(pixelSize)));
+    // Break into lines: explicit newlines, then words wrapped to the rectangle's width.
+    std::vector<std::string> lines;
+    std::istringstream paragraphs(s);
+    std::string para;
+    while (std::getline(paragraphs, para)) {
+        std::istringstream words(para);
+        std::string word, line;
+        while (words >> word) {
+            std::string candidate = line.empty() ? word : line + " " + word;
+            if (!line.empty() && measure(candidate, px, bold) > r.size.x) {
+                lines.push_back(line);
+                line = word;
+            } else {
+                line = candidate;
+            }
+        }
+        lines.push_back(line);
+    }
+    Font::Metrics m = typeface.metrics(bold, px);
+    float lh = m.lineHeight();
+    float total = lh * float(lines.size());
+    int col = alignment % 3, row = alignment / 3;  // Align: TopLeft .. BottomRight, row-major
+    float y = row == 0 ? r.min.y : row == 1 ? r.min.y + (r.size.y - total) * 0.5f : r.max().y - total;
+    for (const std::string& line : lines) {
+        float w = measure(line, px, bold);
+        float x = col == 0 ? r.min.x : col == 1 ? r.min.x + (r.size.x - w) * 0.5f : r.max().x - w;
+        float baseline = std::round(y + m.ascent);
+        float pen = std::round(x);
+        std::uint32_t prev = 0;
+        for (std::uint32_t cp : Font::decode(line)) {
+            if (prev) pen += typeface.kerning(bold, px, prev, cp);
+            const Font::Glyph& g = typeface.glyph(bold, px, cp);
+            if (g.size.x > 0) {
+                Vec2 at{std::round(pen + g.offset.x), baseline + g.offset.y};
+                paint.glyph({at, g.size}, typeface.texture(), g.uv0, g.uv1, color);
+            }
+            pen += g.advance;
+            prev = cp;
+        }
+        y += lh;
+    }
+}
+
+void UiRenderer::drawImage(GameObject& o, const ui::Image& img, const ui::Rect& r, float scale) {
+    Color c = img.color;
+    if (auto* b = o.getComponent<ui::Button>(); b && b->enabled()) {
+        if (!b->interactable)
+            c = tinted(c, 0.6f);
+        else if (b->pressedVisual)
+            c = tinted(c, 0.75f);
+        else if (b->hovered)
+            c = tinted(c, 1.15f);
+    }
+    float fill = std::clamp(img.fillAmount, 0.f, 1.f);
+    if (fill <= 0 || c.a <= 0) return;
+    ui::Rect shown = r;
+    if (img.picture && img.picture->pixels) {
+        const ui::Pixels& px = *img.picture->pixels;
+        if (img.preserveAspect && px.width > 0 && px.height > 0) {
+            float k = std::min(r.size.x / px.width, r.size.y / px.height);
+            Vec2 size{px.width * k, px.height * k};
+            shown = {r.center() - size * 0.5f, size};
+        }
+        ui::Rect part{shown.min, {shown.size.x * fill, shown.size.y}};
+        paint.image(part, paint.textureFor(img.picture->pixels), {0, 0}, {fill, 1}, c);
+        return;
+    }
+    if (fill < 1) paint.setClip({r.min, {r.size.x * fill, r.size.y}});
+    if (img.picture) {
+        if (!Icons::draw(paint, img.picture->name, r, c)) {
+            // A picture we do not know: a rounded tile with its initial, so the element is still visible.
+            paint.rect(r, c, std::min(r.size.x, r.size.y) * 0.2f);
+            if (!img.picture->name.empty())
+                text(img.picture->name.substr(0, 1), r, std::min(r.size.x, r.size.y) * 0.6f,
+                     Color::rgb(0, 0, 0, 0.6f * c.a), int(ui::Align::Center), true);
+        }
+    } else {
+        paint.rect(r, c, img.cornerRadius * scale);
+    }
+    if (fill < 1) paint.clearClip();
+}
+
+void UiRenderer::drawLabel(const ui::Label& l, const ui::Rect& r, float scale) {
+    text(l.text, r, l.fontSize * scale, l.color, int(l.alignment), l.bold);
+}
+
+void UiRenderer::draw(int width, int height) {
+    paint.begin(width, height);
+    float scale = ui::Canvas::scale();
+    for (GameObject* o : ui::drawOrder()) {
+        auto* rt = o->getComponent<ui::RectTransform>();
+        if (!rt) continue;
+        ui::Rect r = toPixels(rt->rect(), scale);
+        if (auto* img = o->getComponent<ui::Image>(); img && img->enabled()) drawImage(*o, *img, r, scale);
+        if (auto* s = o->getComponent<ui::Slider>(); s && s->enabled()) {
+            float radius = r.size.y * 0.5f;
+            paint.rect(r, s->backColor, radius);
+            if (s->value() > 0) paint.rect({r.min, {std::max(r.size.y, r.size.x * s->value()), r.size.y}}, s->fillColor, radius);
+        }
+        if (auto* l = o->getComponent<ui::Label>(); l && l->enabled()) drawLabel(*l, r, scale);
+        for (auto& ext : extensions) ext(*o, r, paint);
+    }
+    paint.end();
+    paint.collect();
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,341 @@
+#include "platform/sdl/Window.h"
+
+// epoxy before SDL: SDL's GL headers must not define the entry points first.
+#include <epoxy/gl.h>
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <deque>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/sdl/AdView.h"
+#include "platform/sdl/MinimapView.h"
+#include "platform/sdl/Png.h"
+#include "platform/sdl/Renderer.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlInput.h"
+#include "platform/sdl/ShaderProgram.h"
+#include "platform/sdl/UiRenderer.h"
+#include "platform/ui/Canvas.h"
+
+namespace platform::sdl {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+
+Window* openWindow = nullptr;
+
+}  // namespace
+
+struct Window::Impl {
+    WindowOptions options;
+    std::string error;
+    bool sdlUp = false;
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    bool vsync = false;
+    double cap = 60;
+    // Held by pointer: they free GL objects, so they go before the context does.
+    std::unique_ptr<Renderer> renderer = std::make_unique<Renderer>();
+    std::unique_ptr<UiRenderer> ui = std::make_unique<UiRenderer>();
+    AdView ads;
+    MinimapView minimap;
+    SdlInput input;
+    Engine* engine = nullptr;
+    int systemId = 0;
+    std::vector<std::string> shots;
+    FrameTiming timing;
+    std::deque<Clock::time_point> recentFrames;
+
+    bool makeContext(bool es);
+    Vec2 drawable() const {
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(window, &w, &h);
+        return {float(std::max(w, 1)), float(std::max(h, 1))};
+    }
+    void sizeChanged() {
+        int pw = 0, ph = 0;
+        SDL_GetWindowSize(window, &pw, &ph);
+        Vec2 px = drawable();
+        ui::Canvas::setScreenSize(int(px.x), int(px.y));
+        input.setWindowSize({float(pw), float(ph)}, px);
+    }
+    void pollEvents();
+    void draw(float alpha);
+    void present();
+    ui::Pixels read();
+    void countFrame();
+};
+
+bool Window::Impl::makeContext(bool es) {
+    SDL_GL_ResetAttributes();
+    if (es) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    } else {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+    }
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                              options.height, flags);
+    if (!window) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    context = SDL_GL_CreateContext(window);
+    if (!context) {
+        error = std::string("no OpenGL context: ") + SDL_GetError();
+        SDL_DestroyWindow(window);
+        window = nullptr;
+        return false;
+    }
+    SDL_GL_MakeCurrent(window, context);
+    ShaderProgram::setEs(es);
+    return true;
+}
+
+Window::Window(WindowOptions options) : impl(std::make_unique<Impl>()) {
+    Impl& m = *impl;
+    m.options = options;
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        m.error = std::string("no video: ") + SDL_GetError();
+        return;
+    }
+    m.sdlUp = true;
+    // A missing controller subsystem (containers without udev) costs the gamepad only.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) log::info(std::string("no game controllers: ") + SDL_GetError());
+    if (!m.makeContext(false) && !m.makeContext(true)) return;
+    // Adaptive vsync, plain vsync, or none; the loop paces itself either way (Xvfb ignores the interval).
+    m.vsync = options.vsync && (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0);
+    if (!options.vsync) SDL_GL_SetSwapInterval(0);
+    SDL_DisplayMode mode;
+    int refresh = SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+    m.cap = options.frameCap > 0 ? options.frameCap : refresh;
+    if (!m.renderer->init() || !m.ui->init()) {
+        m.error = "shaders did not build (see the log)";
+        SDL_GL_DeleteContext(m.context);
+        SDL_DestroyWindow(m.window);
+        m.context = nullptr;
+        m.window = nullptr;
+        return;
+    }
+    m.ui->addExtension([this](GameObject& o, const ui::Rect& r, Painter& p) { return impl->minimap.draw(o, r, p); });
+    m.input.pressFilter = [this](Vec2 p) { return impl->ads.press(p); };
+    m.sizeChanged();
+    log::info(std::string("window ") + std::to_string(options.width) + "x" + std::to_string(options.height) + ", " +
+              reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", " +
+              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    openWindow = this;
+}
+
+Window::~Window() {
+    detach();
+    if (openWindow == this) openWindow = nullptr;
+    Impl& m = *impl;
+    if (m.context) {
+        // GL objects go while their context is still current.
+        m.renderer.reset();
+        m.ui.reset();
+        SDL_GL_DeleteContext(m.context);
+    }
+    if (m.window) SDL_DestroyWindow(m.window);
+    if (m.sdlUp) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
+}
+
+bool Window::ok() const { return impl->window && impl->context; }
+const std::string& Window::error() const { return impl->error; }
+
+bool Window::displayAvailable() {
+    for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* s = std::getenv(v); s && *s) return true;
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    return driver && *driver && std::string(driver) != "dummy";
+}
+
+void Window::attach(Engine& engine) {
+    detach();
+    impl->engine = &engine;
+    impl->systemId = engine.addSystem(Engine::Phase::Render, [this] { impl->renderer->snapshot(); });
+    if (impl->options.audio) engine.services().audio = std::make_unique<SdlAudio>(true);
+    impl->sizeChanged();
+}
+
+void Window::detach() {
+    if (impl->engine && impl->systemId && Engine::exists() && &Engine::current() == impl->engine)
+        impl->engine->removeSystem(impl->systemId);
+    impl->engine = nullptr;
+    impl->systemId = 0;
+}
+
+void Window::Impl::pollEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) {
+            if (engine) engine->requestQuit();
+            continue;
+        }
+        if (e.type == SDL_WINDOWEVENT &&
+            (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
+            sizeChanged();
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+            bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+            SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            sizeChanged();
+        }
+        if (engine) input.handle(e);
+    }
+    if (engine) input.refresh();
+}
+
+void Window::Impl::draw(float alpha) {
+    auto t0 = Clock::now();
+    Vec2 size = drawable();
+    int w = int(size.x), h = int(size.y);
+    renderer->draw(w, h, alpha);
+    ui->draw(w, h);
+    ads.draw(*ui, w, h);
+    if (!shots.empty()) {
+        ui::Pixels px = read();
+        for (const std::string& path : shots)
+            if (Png::save(px, path)) log::info("screenshot " + path);
+        shots.clear();
+    }
+    timing.renderMs = msSince(t0);
+    timing.drawCalls = renderer->stats().drawCalls + ui->painter().drawCalls();
+    timing.triangles = renderer->stats().triangles;
+}
+
+void Window::Impl::present() {
+    auto t0 = Clock::now();
+    SDL_GL_SwapWindow(window);
+    timing.renderMs += msSince(t0);
+    countFrame();
+}
+
+void Window::Impl::countFrame() {
+    auto now = Clock::now();
+    recentFrames.push_back(now);
+    while (!recentFrames.empty() && now - recentFrames.front() > std::chrono::seconds(1)) recentFrames.pop_front();
+    timing.fps = double(recentFrames.size());
+}
+
+ui::Pixels Window::Impl::read() {
+    Vec2 size = drawable();
+    ui::Pixels px;
+    px.width = int(size.x);
+    px.height = int(size.y);
+    std::vector<std::uint8_t> flipped(size_t(px.width) * px.height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, px.width, px.height, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    // GL rows run bottom to top.
+    px.rgba.resize(flipped.size());
+    size_t row = size_t(px.width) * 4;
+    for (int y = 0; y < px.height; ++y)
+        std::copy_n(flipped.data() + size_t(px.height - 1 - y) * row, row, px.rgba.data() + size_t(y) * row);
+    for (size_t i = 3; i < px.rgba.size(); i += 4) px.rgba[i] = 255;
+    return px;
+}
+
+void Window::step(double dt) {
+    Impl& m = *impl;
+    if (!ok() || !m.engine) return;
+    m.pollEvents();
+    auto t0 = Clock::now();
+    m.engine->frame(dt);
+    m.timing.simulationMs = msSince(t0);
+    m.draw(1);
+    m.present();
+}
+
+ui::Pixels Window::capture() {
+    if (!ok()) return {};
+    impl->draw(1);
+    return impl->read();
+}
+
+int Window::run(const RunLimits& limits) {
+    Impl& m = *impl;
+    if (!ok() || !m.engine) return 1;
+    Engine& engine = *m.engine;
+    const double dt = limits.step > 0 ? limits.step : 1.0 / 60.0;
+
+    if (!limits.screenshot.empty()) {
+        // Frame-exact: one simulation frame per drawn frame, as fast as the machine goes.
+        long target = std::max(1L, limits.frames);
+        for (long n = 0; n < target && !engine.quitRequested(); ++n) step(dt);
+        ui::Pixels px = capture();
+        if (!Png::save(px, limits.screenshot)) return 1;
+        log::info("screenshot " + limits.screenshot);
+        return 0;
+    }
+
+    long frames = 0;
+    double accumulator = dt;  // the first pass runs a simulation frame at once
+    auto last = Clock::now();
+    const auto period = std::chrono::duration<double>(1.0 / std::max(1.0, m.cap));
+    while (!engine.quitRequested()) {
+        auto frameStart = Clock::now();
+        double real = std::chrono::duration<double>(frameStart - last).count();
+        last = frameStart;
+        // A long stall (a debugger, a dragged window) costs a jump, not a spiral of catch-up frames.
+        accumulator += std::min(real, engine.config().maxFrameTime);
+        m.pollEvents();
+        auto t0 = Clock::now();
+        bool stop = false;
+        while (accumulator >= dt && !stop) {
+            engine.frame(dt);
+            accumulator -= dt;
+            ++frames;
+            stop = engine.quitRequested() || (limits.frames > 0 && frames >= limits.frames);
+        }
+        m.timing.simulationMs = msSince(t0);
+        m.draw(float(std::clamp(accumulator / dt, 0.0, 1.0)));
+        m.present();
+        if (stop) break;
+        // Pace to the cap when the swap did not wait for the display.
+        auto spent = Clock::now() - frameStart;
+        if (spent < period) {
+            auto rest = std::chrono::duration_cast<std::chrono::microseconds>(period - spent);
+            if (rest.count() > 500) SDL_Delay(Uint32(rest.count() / 1000));
+        }
+    }
+    return 0;
+}
+
+bool Window::requestShot(const std::string& path) {
+    if (!openWindow || !openWindow->ok()) return false;
+    openWindow->impl->shots.push_back(path);
+    return true;
+}
+
+Vec2 Window::drawableSize() const { return ok() ? impl->drawable() : Vec2(0); }
+
+void Window::setSize(int width, int height) {
+    if (!ok()) return;
+    SDL_SetWindowSize(impl->window, width, height);
+    impl->sizeChanged();
+}
+
+void Window::toggleFullscreen() {
+    if (!ok()) return;
+    bool full = SDL_GetWindowFlags(impl->window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(impl->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    impl->sizeChanged();
+}
+
+const FrameTiming& Window::timing() const { return impl->timing; }
+
+}  // namespace platform::sdl
