@@ -1,0 +1,153 @@
+// Naming (scripts and tests click by name): an object whose button calls handler X is named X ("Pause",
+// "Resume", "Menu", "Restart", "NextLevel", "DestOk", "RateUs", "ShowRewardedAd"). When the same handler appears
+// on two panels of the scene, the later panel's button carries that panel's name as a suffix: the fail panel
+// comes first ("Menu", "Restart"), then the pause panel ("MenuPause", "RestartPause") and the complete panel
+// ("MenuLevelCompl", "RestartLevelCompl"). The close button of panel P is "CloseP". Panels keep the names of
+// the fields that refer to them.
+#include "scenes/gameplay/GameplayPanels.h"
+
+#include <cassert>
+#include <string>
+
+#include "frontend/GamePlayBtns.h"
+#include "frontend/LevlCom.h"
+#include "platform/AudioSource.h"
+#include "platform/Scene.h"
+#include "scenes/FrontEndWidgets.h"
+#include "scenes/Scenes.h"
+#include "scenes/UiBuilder.h"
+
+namespace scenes {
+
+namespace {
+
+using namespace ui;
+using platform::AudioSource;
+using platform::ui::Button;
+using platform::ui::Label;
+namespace pal = frontend::palette;
+
+GameObject* need(platform::Scene& scene, const char* name) {
+    GameObject* o = scene.find(name);
+    assert(o && "the gameplay builder creates every panel the front end furnishes, by its field name");
+    return o;
+}
+
+// A panel button that clicks first, then runs `handler`.
+Button* panelButton(Scene& scene, GameObject* card, const std::string& name, const std::string& caption,
+                    Vec2 position, Vec2 size, Color color, GamePlayBtns* btns, void (GamePlayBtns::*handler)()) {
+    Button* b = frontend::cardButton(scene, card, name, caption, position, size, color);
+    b->addListener([btns, handler] { (btns->*handler)(); });
+    return b;
+}
+
+}  // namespace
+
+void buildGameplayPanels(platform::Scene& scene) {
+    GameObject* destPanel = need(scene, "DestPanel");
+    GameObject* pauseScreen = need(scene, "PauseScreen");
+    GameObject* levelFailed = need(scene, "LevelFailed");
+    GameObject* watchAd = need(scene, "WatchAd");
+    GameObject* noAds = need(scene, "NoAds");
+    GameObject* noInternet = need(scene, "NoInternet");
+    GameObject* ratePanel = need(scene, "RatePanel");
+    GameObject* levelCompl = need(scene, "LevelCompl");
+    GameObject* menuLoadScreen = need(scene, "MenuLoadScreen");
+    GameObject* restartLoadScreen = need(scene, "RestartLoadScreen");
+    GameObject* motorBike = need(scene, "MotorBike");
+    GameObject* controlls = need(scene, "Controlls");
+
+    GameObject* controller = scene.createObject("GamePlayBtns");
+    auto* btns = controller->addComponent<GamePlayBtns>();
+    AudioSource* click = frontend::clickSound(controller);
+    btns->NormalBtnSound = click;
+    btns->MenuLoadScreen = menuLoadScreen;
+    btns->RestartLoadScreen = restartLoadScreen;
+    btns->PauseScreen = pauseScreen;
+    btns->DestPanel = destPanel;
+    btns->NoInternet = noInternet;
+    btns->WatchAd = watchAd;
+    btns->LevelFailed = levelFailed;
+    btns->NoAds = noAds;
+    btns->RatePanel = ratePanel;
+    btns->MotorBike = motorBike;
+
+    // HUD: the pause button sits with the riding controls, beneath every panel.
+    Button* pause = frontend::pictureButton(scene, controlls, "Pause", "pause", kTopRight, {-100, 100}, 120);
+    pause->gameObject().getComponent<platform::ui::Image>()->color = Color::rgb(0.98f, 0.71f, 0.16f);
+    pause->addListener([btns] { btns->Pause(); });
+
+    // Briefing: the mission's goal over the frozen city.
+    GameObject* destCard = frontend::furnishModal(scene, destPanel, {1240, 600}, "YOUR NEXT RIDE");
+    if (GameObject* text = destPanel->findChild("Text")) {
+        text->setParent(destCard, false);  // into the card, so it draws over it
+        text->getComponent<platform::ui::RectTransform>()->place(kCenter, {0, -20}, {1120, 260});
+        if (auto* l = text->getComponent<Label>()) {
+            l->fontSize = 42;
+            l->color = pal::kText;
+        }
+    }
+    panelButton(scene, destCard, "DestOk", "LET'S GO", {0, -80}, {420, 110}, pal::kPrimary, btns, &GamePlayBtns::DestOk);
+
+    // Fail panel with the continue offer inside it; a granted continue hides both, so it is offered once a
+    // mission.
+    GameObject* failCard = frontend::furnishModal(scene, levelFailed, {1100, 700}, "TIME'S UP!");
+    label(scene, failCard, "LevelFailedText", "Your passenger is still waiting.", kTop, {0, 150}, {960, 60}, 38,
+          pal::kMuted);
+    watchAd->setParent(failCard, false);
+    watchAd->getComponent<platform::ui::RectTransform>()->place(kCenter, {0, 10}, {900, 220});
+    auto* offer = watchAd->addComponent<platform::ui::Image>();
+    offer->color = Color::rgb(0.10f, 0.30f, 0.22f);
+    offer->cornerRadius = 26;
+    label(scene, watchAd, "WatchAdText", "Watch a video for 3 more minutes", kTop, {0, 50}, {860, 60}, 38, pal::kText);
+    Button* cont = frontend::cardButton(scene, watchAd, "ShowRewardedAd", "CONTINUE  +3:00", {0, -60}, {480, 100},
+                                        pal::kReward);
+    cont->addListener([btns] { btns->ShowRewardedAd(); });
+    watchAd->setActive(true);
+    panelButton(scene, failCard, "Menu", "MENU", {-190, -80}, {320, 110}, pal::kDanger, btns, &GamePlayBtns::Menu);
+    panelButton(scene, failCard, "Restart", "RETRY", {190, -80}, {320, 110}, pal::kSecondary, btns,
+                &GamePlayBtns::Restart);
+
+    // Pause.
+    GameObject* pauseCard = frontend::furnishModal(scene, pauseScreen, {900, 640}, "PAUSED");
+    panelButton(scene, pauseCard, "Resume", "RESUME", {0, -400}, {460, 110}, pal::kPrimary, btns,
+                &GamePlayBtns::Resume);
+    panelButton(scene, pauseCard, "RestartPause", "RESTART", {0, -250}, {460, 110}, pal::kSecondary, btns,
+                &GamePlayBtns::Restart);
+    panelButton(scene, pauseCard, "MenuPause", "MAIN MENU", {0, -100}, {460, 110}, pal::kDanger, btns,
+                &GamePlayBtns::Menu);
+
+    // Level complete; LevlCom runs when a mission shows it.
+    GameObject* complCard = frontend::furnishModal(scene, levelCompl, {1100, 620}, "RIDE COMPLETE!");
+    label(scene, complCard, "LevelComplText", "Your passenger arrived safe and sound.", kTop, {0, 170}, {960, 60},
+          40, pal::kText);
+    panelButton(scene, complCard, "NextLevel", "NEXT RIDE", {0, -230}, {480, 120}, pal::kPrimary, btns,
+                &GamePlayBtns::NextLevel);
+    panelButton(scene, complCard, "MenuLevelCompl", "MENU", {-190, -80}, {320, 100}, pal::kDanger, btns,
+                &GamePlayBtns::Menu);
+    panelButton(scene, complCard, "RestartLevelCompl", "REPLAY", {190, -80}, {320, 100}, pal::kSecondary, btns,
+                &GamePlayBtns::Restart);
+    auto* levlCom = levelCompl->addComponent<LevlCom>();
+    levlCom->RateUs = ratePanel;
+    levlCom->MotorBike = motorBike;
+    levlCom->GamePlayBGM = need(scene, "GamePlayBGM");
+
+    // Rate request, over the complete panel.
+    GameObject* rateCard = frontend::furnishModal(scene, ratePanel, {1000, 520}, "ENJOYING PILLION?");
+    label(scene, rateCard, "RatePanelText", "A quick rating helps other riders find us.", kCenter, {0, -20},
+          {880, 100}, 40, pal::kText);
+    panelButton(scene, rateCard, "RateUs", "RATE NOW", {-180, -80}, {360, 110}, pal::kPrimary, btns,
+                &GamePlayBtns::RateUs);
+    frontend::closeButton(scene, rateCard, ratePanel, {200, -80}, click, "LATER");
+
+    frontend::furnishMessagePanel(scene, noAds, "NO VIDEO", "No video is available right now. Please try again "
+                                                            "later.",
+                                  click);
+    frontend::furnishMessagePanel(scene, noInternet, "NO INTERNET", "Connect to the internet to watch a video.",
+                                  click);
+
+    frontend::furnishLoadScreen(scene, menuLoadScreen, kMainMenu);
+    frontend::furnishLoadScreen(scene, restartLoadScreen, kGameplay);
+}
+
+}  // namespace scenes
