@@ -10,6 +10,8 @@
 #include "platform/Settings.h"
 #include "platform/SqlitePreferenceStore.h"
 #include "platform/Trace.h"
+#include "platform/adsdk/SimulatedAdNetwork.h"
+#include "platform/analyticsdk/JsonLinesAnalytics.h"
 #include "platform/net/CurlHttpClient.h"
 #include "scenes/PromoObjects.h"
 #include "scenes/Scenes.h"
@@ -42,6 +44,14 @@ void Game::installServices() {
     // Headless runs stay deterministic: answers from a real network arrive in wall time, so they get the real
     // client only when a catalogue address is asked for.
     if (!opts.headless || !opts.promoUrl.empty()) s.http = std::make_unique<platform::net::CurlHttpClient>();
+
+    // Nobody presses an ad's close button in a headless run: shown ads finish by themselves there.
+    if (!opts.ads.empty()) platform::settings::set("ads.fill", opts.ads);
+    platform::adsdk::SimulatedAdConfig ads;
+    ads.autoCompleteSeconds = opts.headless ? 1.0 : -1.0;
+    s.ads = std::make_unique<platform::adsdk::SimulatedAdNetwork>(
+        platform::adsdk::SimulatedAdConfig::fromSettings(ads));
+    s.analytics = platform::analyticsdk::JsonLinesAnalytics::open(opts.dataDir);
 }
 
 void Game::installTrace() {

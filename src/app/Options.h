@@ -19,6 +19,7 @@ struct Options {
     bool fullscreen = false;  // window: start fullscreen (F11 toggles)
     bool campaign = false;    // headless: all fifteen missions under the autopilot, then a table
     std::string promoUrl;     // the promo catalogue's address ("" -> the setting or its default)
+    std::string ads;          // simulated ad fill: fill, nofill, fail-to-show, slow ("" -> the setting or fill)
 };
 
 }  // namespace app

@@ -21,6 +21,8 @@ int main(int argc, char** argv) {
     cli.add_flag("--trace", o.trace, "print analytics events, log lines and scene switches with the game time");
     cli.add_flag("--campaign", o.campaign, "headless: play all fifteen missions under the autopilot, print a table");
     cli.add_option("--promo-url", o.promoUrl, "address of the promo catalogue (http or https)");
+    cli.add_option("--ads", o.ads, "simulated ad network: fill, nofill, fail-to-show or slow")
+        ->check(CLI::IsMember({"fill", "nofill", "fail-to-show", "slow"}));
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

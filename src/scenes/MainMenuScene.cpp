@@ -10,6 +10,7 @@
 #include "platform/AudioSource.h"
 #include "platform/Scene.h"
 #include "platform/Settings.h"
+#include "scenes/AdManagerObject.h"
 #include "scenes/FrontEndWidgets.h"
 #include "scenes/PromoObjects.h"
 #include "scenes/Scenes.h"
@@ -47,6 +48,8 @@ void buildMainMenu(platform::Scene& scene) {
     music->loop = true;
     music->playOnAwake = true;
     music->ignoreListenerPause = true;
+
+    addAdManager(scene);
 
     GameObject* controller = scene.createObject("MenuButtons");
     auto* menu = controller->addComponent<MenuButtons>();

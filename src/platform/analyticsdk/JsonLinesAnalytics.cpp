@@ -125,7 +125,7 @@ private:
 class JsonLinesAnalytics::Record {
 public:
     explicit Record(const char* kind) { json["kind"] = kind; }
-    nlohmann::json json;
+    nlohmann::ordered_json json;
 };
 
 namespace {
@@ -228,10 +228,10 @@ void JsonLinesAnalytics::endSession() {
 void JsonLinesAnalytics::emit(Record record) {
     if (!sessionOpen) return;  // not initialised: dropped
     auto [iso, ms] = wallClock();
-    nlohmann::json line = {{"time", iso}, {"unix_ms", ms}, {"session", session}, {"seq", seq++}};
+    nlohmann::ordered_json line = {{"time", iso}, {"unix_ms", ms}, {"session", session}, {"seq", seq++}};
     line.update(record.json);
     // Invalid UTF-8 in a game string is replaced rather than allowed to throw through the frame loop.
-    pending.push_back(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
+    pending.push_back(line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n");
 }
 
 void JsonLinesAnalytics::update() {
