@@ -1,17 +1,178 @@
 #include "platform/bike/MotorbikeController.h"
 
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Collider.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Time.h"
+#include "platform/ai/RoadNetwork.h"
+#include "platform/minimap/Minimap.h"
+#include "platform/physics/PhysicsWorld.h"
+
 namespace platform {
 
 namespace {
 MotorbikeController* theController = nullptr;
+
+constexpr float kRadToDeg = 57.29578f;
+constexpr float kSteerRate = 6.f;  // steering amount per second toward the input
+
+float approach(float value, float target, float maxStep) {
+    return value + std::clamp(target - value, -maxStep, maxStep);
 }
+}  // namespace
 
 MotorbikeController* MotorbikeController::current() { return theController; }
 
+float MotorbikeController::steerLockDegrees(float speedMs) {
+    float v2 = std::max(speedMs * speedMs, 0.01f);
+    return std::min(kMaxLockDegrees, std::atan(kMaxLateralAcceleration * kWheelbase / v2) * kRadToDeg);
+}
+
 void MotorbikeController::awake() { theController = this; }
+
+void MotorbikeController::onEnable() { attachToWorld(); }
+
+void MotorbikeController::onDisable() {
+    if (world && listenerId && PhysicsWorld::current() == world) world->removeStepListener(listenerId);
+    world = nullptr;
+    listenerId = 0;
+}
 
 void MotorbikeController::onDestroy() {
     if (theController == this) theController = nullptr;
+    Minimap::clearBikePose();
+}
+
+void MotorbikeController::attachToWorld() {
+    PhysicsWorld* w = PhysicsWorld::current();
+    if (w == world && listenerId) return;
+    if (world && listenerId && PhysicsWorld::current() == world) world->removeStepListener(listenerId);
+    world = w;
+    listenerId = 0;
+    if (!world) return;
+    // The token guards against a step arriving after this object was destroyed but before onDisable ran.
+    std::weak_ptr<const bool> alive = lifeToken();
+    listenerId = world->addStepListener([this, alive](float dt) {
+        if (!alive.expired() && isActiveAndEnabled()) step(dt);
+    });
+}
+
+void MotorbikeController::update() {
+    attachToWorld();  // the world may have come up after this bike
+    if (!autopilotDriving) rider = combineRiderInput(Engine::current().input(), gamepad, touch);
+    if (controlEnabled && rider.reset) resetToLane();
+    rider.reset = false;
+
+    // The role fields mirror what the rider asks for; game code may clear them and they refill next frame.
+    RiderInput in = controlEnabled ? rider : RiderInput{};
+    steerInput = in.steer;
+    steerInput2 = in.steer;
+    forwardInput = neutral ? 0.f : in.throttle;
+    reverseInput = in.brake;
+
+    Vec3 p = transform().position();
+    Minimap::setBikePose(p, transform().eulerAngles().y);
+
+    // Visual lean into the turn, eased so it does not snap.
+    float target = std::atan(forwardMs * yawRate / 9.81f) * kRadToDeg;
+    target = std::clamp(target, -40.f, 40.f);
+    leanDegrees = approach(leanDegrees, target, 120.f * Time::deltaTime());
+    if (GameObject* body = gameObject().findChild("Body")) body->transform().localRotation = eulerDegrees(0, 0, -leanDegrees);
+}
+
+void MotorbikeController::step(float dt) {
+    auto* rb = getComponent<RigidBody>();
+    auto* body = world ? static_cast<btRigidBody*>(world->bulletBody(gameObject())) : nullptr;
+    if (!rb || !body || rb->isKinematic()) {
+        forwardMs = yawRate = 0;
+        speed = 0;
+        engineRpm = 900;
+        currentTorque = 0;
+        return;
+    }
+    body->setAngularFactor(btVector3(0, 1, 0));
+    body->setFriction(0);
+    body->setRestitution(0);
+
+    btVector3 fwd3 = body->getWorldTransform().getBasis() * btVector3(0, 0, 1);
+    Vec2 fwd = glm::normalize(Vec2(float(fwd3.x()), float(fwd3.z())));
+    btVector3 v = body->getLinearVelocity();
+    float vf = float(v.x()) * fwd.x + float(v.z()) * fwd.y;
+
+    RiderInput in = controlEnabled ? rider : RiderInput{};
+    float throttle = neutral ? 0.f : std::clamp(in.throttle, 0.f, 1.f);
+    float brake = std::clamp(in.brake, 0.f, 1.f);
+
+    float drive = 0, braking = 0;
+    if (throttle > 0) {
+        if (vf >= -0.5f)
+            drive += kAcceleration * throttle * std::max(0.f, 1.f - (vf / kTopSpeed) * (vf / kTopSpeed)) + 0.6f * throttle;
+        else
+            braking += kBrakeDeceleration * throttle;
+    }
+    if (brake > 0) {
+        if (vf > 0.5f)
+            braking += kBrakeDeceleration * brake;
+        else if (!neutral && !in.handbrake && throttle == 0 && vf > -kReverseTopSpeed)
+            drive -= 3.5f * brake;
+    }
+    if (in.handbrake) braking += kBrakeDeceleration;
+    braking += 0.35f + 0.0009f * vf * vf;  // rolling and air resistance
+
+    float next = vf + drive * dt;
+    // Braking and drag stop the bike; they never push it the other way.
+    float slow = braking * dt;
+    if (next > 0)
+        next = std::max(0.f, next - slow);
+    else if (next < 0)
+        next = std::min(0.f, next + slow);
+    next = std::clamp(next, -kReverseTopSpeed, kTopSpeed + 0.5f);
+    forwardMs = next;
+
+    float steerTarget = std::clamp(in.steer, -1.f, 1.f);
+    steerAmount = approach(steerAmount, steerTarget, kSteerRate * dt);
+    float angle = steerAmount * steerLockDegrees(std::abs(next)) / kRadToDeg;
+    yawRate = next * std::tan(angle) / kWheelbase;
+
+    // Full grip: the velocity follows the heading; gravity keeps its say on the vertical.
+    btVector3 vel(fwd.x * next, v.y(), fwd.y * next);
+    body->setLinearVelocity(vel);
+    body->setAngularVelocity(btVector3(0, yawRate, 0));
+    rb->velocity = Vec3(vel.x(), vel.y(), vel.z());
+
+    speed = next * 3.6f;
+    // A five-speed box for the sound and the gauge.
+    float absV = std::abs(next);
+    float gearTop = kTopSpeed / 5.f;
+    int gear = std::min(4, int(absV / gearTop));
+    float inGear = (absV - gear * gearTop) / gearTop;
+    engineRpm = 1200.f + inGear * 7800.f * (0.6f + 0.08f * gear);
+    currentTorque = throttle * 95.f * (1.f - 0.35f * std::abs(inGear - 0.55f));
+}
+
+void MotorbikeController::resetToLane() {
+    RoadNetwork* roads = RoadNetwork::current();
+    if (!roads || !roads->graph) return;
+    Vec3 p = transform().position();
+    Vec3 f = transform().forward();
+    Vec2 heading(f.x, f.z);
+    if (glm::length(heading) < 1e-3f) heading = {0, 1};
+    RoadGraph::RoadPoint lane = roads->graph->nearestLane({p.x, p.z}, glm::normalize(heading));
+    if (lane.edge < 0) return;
+    float yaw = std::atan2(lane.direction.x, lane.direction.y) * kRadToDeg;
+    transform().setPositionAndRotation({lane.point.x, roads->graph->height + 0.05f, lane.point.y}, yawDegrees(yaw));
+    if (auto* rb = getComponent<RigidBody>()) {
+        rb->velocity = Vec3(0);
+        rb->angularVelocity = Vec3(0);
+    }
+    if (world) world->teleport(gameObject());
+    forwardMs = yawRate = 0;
+    steerAmount = 0;
 }
 
 }  // namespace platform

@@ -1,11 +1,18 @@
-// MotorbikeController: the single controller of the motorbike kit. It reads the rider's input and drives the
-// bike; game code writes the fields below by role to freeze and release the bike around cut-scenes.
-// While `controlEnabled` is false it ignores rider input; `neutral` means no drive.
+// MotorbikeController: the single controller of the motorbike kit. It reads `rider` (a RiderInput written by
+// the keyboard, gamepad and touch buttons, or by the autopilot) and drives the bike's physics body with an
+// arcade model: throttle, brake then reverse, speed-dependent steering lock, full grip, yaw only (the body
+// cannot tip; the lean into turns is visual, on the child object "Body"). Drive is applied in every physics
+// step of the scene's PhysicsWorld.
+// Game code writes the role fields below to freeze and release the bike around cut-scenes. While
+// `controlEnabled` is false it ignores rider input; `neutral` means no drive.
 #pragma once
 
 #include "platform/Component.h"
+#include "platform/bike/RiderInput.h"
 
 namespace platform {
+
+class PhysicsWorld;
 
 class MotorbikeController : public Component {
 public:
@@ -21,11 +28,51 @@ public:
     float speed = 0;            // motorbike speed, km/h
     float currentTorque = 0;    // current torque
 
+    // Input sources; the window fills the gamepad, the Controlls buttons the touch state.
+    GamepadInput gamepad;
+    TouchDriveInput touch;
+    // This frame's input. Filled from keyboard, gamepad and touch in update() unless `autopilotDriving`, in which
+    // case the autopilot writes it.
+    RiderInput rider;
+    bool autopilotDriving = false;
+
+    // Handling.
+    static constexpr float kTopSpeed = 25.f;       // m/s, 90 km/h
+    static constexpr float kReverseTopSpeed = 5.f;
+    static constexpr float kAcceleration = 6.5f;   // m/s^2 from standstill
+    static constexpr float kBrakeDeceleration = 11.f;
+    static constexpr float kWheelbase = 1.45f;
+    static constexpr float kMaxLateralAcceleration = 9.f;
+    static constexpr float kMaxLockDegrees = 38.f;
+
+    // Steering lock in degrees at a speed (m/s): full lock when slow, as much as grip allows when fast.
+    static float steerLockDegrees(float speedMs);
+    // Forward speed in m/s (negative when reversing).
+    float forwardSpeed() const { return forwardMs; }
+    // Visual lean in degrees, positive leaning right.
+    float lean() const { return leanDegrees; }
+
+    // Puts the bike on the nearest lane of the road network, facing along it, at rest.
+    void resetToLane();
+
     // The one controller in the running game, or nullptr.
     static MotorbikeController* current();
 
     void awake() override;
+    void onEnable() override;
+    void onDisable() override;
+    void update() override;
     void onDestroy() override;
+
+private:
+    void step(float dt);
+    void attachToWorld();
+
+    PhysicsWorld* world = nullptr;
+    int listenerId = 0;
+    float forwardMs = 0;
+    float yawRate = 0;
+    float leanDegrees = 0;
 };
 
 }  // namespace platform

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/GameObject.h"
+#include "platform/ai/RoadGraph.h"
+
 namespace platform {
 
 namespace {
@@ -10,6 +13,8 @@ std::vector<MapItem*>& registry() {
     return r;
 }
 MapItem* current = nullptr;
+std::shared_ptr<const RoadGraph> roadGraph;
+Minimap::BikePose bike;
 }  // namespace
 
 void Minimap::registerItem(MapItem* item) {
@@ -31,5 +36,24 @@ void Minimap::removeCurrentMarker() {
 
 MapItem* Minimap::currentItem() { return current; }
 const std::vector<MapItem*>& Minimap::items() { return registry(); }
+
+void Minimap::setRoads(std::shared_ptr<const RoadGraph> roads) { roadGraph = std::move(roads); }
+std::shared_ptr<const RoadGraph> Minimap::roads() { return roadGraph; }
+
+void Minimap::setBikePose(const Vec3& position, float yawDegrees) {
+    bike = {true, {position.x, position.z}, yawDegrees};
+}
+void Minimap::clearBikePose() { bike = {}; }
+Minimap::BikePose Minimap::bikePose() { return bike; }
+
+std::vector<Minimap::Marker> Minimap::markers() {
+    std::vector<Marker> out;
+    for (MapItem* item : registry()) {
+        if (!item->markerVisible || !item->isActiveAndEnabled()) continue;
+        Vec3 p = item->transform().position();
+        out.push_back({{p.x, p.z}, item == current});
+    }
+    return out;
+}
 
 }  // namespace platform

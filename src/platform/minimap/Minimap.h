@@ -1,14 +1,18 @@
 // Minimap: the map of the city in a corner of the screen. Map items (MapItem components) register themselves
-// when they start; the most recent one is the current item.
+// when they start; the most recent one is the current item. It also holds what the window draws: the road
+// network, the bike's pose and the markers.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Math.h"
 
 namespace platform {
 
 class MapItem;
+class RoadGraph;
 
 class Minimap {
 public:
@@ -20,6 +24,27 @@ public:
 
     static void registerItem(MapItem* item);
     static void unregisterItem(MapItem* item);
+
+    // The roads to draw (set by the scene's RoadNetwork), or nullptr.
+    static void setRoads(std::shared_ptr<const RoadGraph> roads);
+    static std::shared_ptr<const RoadGraph> roads();
+
+    struct BikePose {
+        bool known = false;
+        Vec2 position{0, 0};  // world (x, z)
+        float yaw = 0;        // degrees, 0 facing +Z, 90 facing +X
+    };
+    // Written by the motorbike kit every frame.
+    static void setBikePose(const Vec3& position, float yawDegrees);
+    static void clearBikePose();
+    static BikePose bikePose();
+
+    struct Marker {
+        Vec2 position;  // world (x, z)
+        bool current;   // the most recently registered item
+    };
+    // The visible markers of active items, ready to draw.
+    static std::vector<Marker> markers();
 };
 
 // A thing with a marker on the minimap (task targets, the bike).

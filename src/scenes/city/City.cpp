@@ -1,16 +1,196 @@
 #include "scenes/city/City.h"
 
+#include <cmath>
+
 #include "platform/Collider.h"
+#include "platform/Mesh.h"
 #include "platform/Scene.h"
+#include "platform/ai/RoadNetwork.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "scenes/city/CityLayout.h"
 
 namespace scenes::city {
 
-void build(platform::Scene& scene) {
-    using namespace platform;
-    GameObject* ground = scene.createObject("CityGround");
-    ground->transform().localPosition = {0, 9214.5f - 0.5f, 0};
-    auto* c = ground->addComponent<Collider>();
-    c->size = {4000, 1, 4000};
+using namespace platform;
+
+namespace {
+
+constexpr Color kAsphalt = Color::rgb(0.22f, 0.22f, 0.24f);
+constexpr Color kMarking = Color::rgb(0.92f, 0.92f, 0.88f);
+constexpr Color kCentreLine = Color::rgb(0.95f, 0.78f, 0.20f);
+constexpr Color kPavement = Color::rgb(0.62f, 0.61f, 0.58f);
+constexpr Color kGrass = Color::rgb(0.33f, 0.55f, 0.28f);
+constexpr Color kTrunk = Color::rgb(0.40f, 0.28f, 0.18f);
+constexpr Color kLeaves = Color::rgb(0.22f, 0.48f, 0.22f);
+
+// All meshes are in the city object's frame: x/z as the world, y relative to the street.
+Vec3 local(const Vec3& world) { return {world.x, world.y - kStreetHeight, world.z}; }
+
+// A flat strip from a to b of `width`, `lift` above the street.
+void strip(Mesh& m, Vec2 a, Vec2 b, float width, float lift, const Color& color) {
+    Vec2 d = glm::normalize(b - a);
+    Vec2 side(d.y, -d.x);
+    side *= width * 0.5f;
+    auto v = [&](Vec2 p) { return Vec3(p.x, lift, p.y); };
+    Vec2 p0 = a - side, p1 = a + side, p2 = b + side, p3 = b - side;
+    // Counter-clockwise seen from above.
+    if ((p1 - p0).x * (p2 - p0).y - (p1 - p0).y * (p2 - p0).x > 0)
+        m.addQuad(v(p0), v(p3), v(p2), v(p1), color);
+    else
+        m.addQuad(v(p0), v(p1), v(p2), v(p3), color);
+}
+
+void dashes(Mesh& m, Vec2 a, Vec2 b, Vec2 offset, float skip, float dash, float gap, float width, const Color& c) {
+    Vec2 d = glm::normalize(b - a);
+    float len = glm::length(b - a);
+    for (float s = skip; s + dash < len - skip; s += dash + gap) strip(m, a + d * s + offset, a + d * (s + dash) + offset, width, 0.035f, c);
+}
+
+std::shared_ptr<Mesh> roadMesh(const CityLayout& c) {
+    auto m = std::make_shared<Mesh>();
+    const RoadGraph& g = *c.roads;
+    for (int e = 0; e < int(g.edges().size()); ++e) {
+        const auto& edge = g.edges()[e];
+        Vec2 a = g.nodes()[edge.a].position, b = g.nodes()[edge.b].position;
+        Vec2 d = glm::normalize(b - a);
+        strip(*m, a - d * (edge.width * 0.5f), b + d * (edge.width * 0.5f), edge.width, 0.02f, kAsphalt);
+        // Markings stop short of the junctions: the crossing street is at most an avenue wide.
+        float skip = 13.f;
+        Vec2 side(d.y, -d.x);
+        if (edge.lanesEachWay > 1) {
+            strip(*m, a + d * skip + side * 0.15f, b - d * skip + side * 0.15f, 0.12f, 0.035f, kCentreLine);
+            strip(*m, a + d * skip - side * 0.15f, b - d * skip - side * 0.15f, 0.12f, 0.035f, kCentreLine);
+            float lw = g.laneWidth(e);
+            dashes(*m, a, b, side * lw, skip, 3, 6, 0.12f, kMarking);
+            dashes(*m, a, b, -side * lw, skip, 3, 6, 0.12f, kMarking);
+        } else {
+            dashes(*m, a, b, Vec2(0), skip, 3, 5, 0.14f, kMarking);
+        }
+        // Kerb-side lines.
+        strip(*m, a + d * skip + side * (edge.width * 0.5f - 0.3f), b - d * skip + side * (edge.width * 0.5f - 0.3f), 0.12f, 0.035f, kMarking);
+        strip(*m, a + d * skip - side * (edge.width * 0.5f - 0.3f), b - d * skip - side * (edge.width * 0.5f - 0.3f), 0.12f, 0.035f, kMarking);
+    }
+    return m;
+}
+
+std::shared_ptr<Mesh> groundMesh(const CityLayout& c) {
+    auto m = std::make_shared<Mesh>();
+    Vec2 lo = c.boundsMin - Vec2(200), hi = c.boundsMax + Vec2(200);
+    m->addQuad({lo.x, -0.02f, lo.y}, {lo.x, -0.02f, hi.y}, {hi.x, -0.02f, hi.y}, {hi.x, -0.02f, lo.y}, kGrass);
+    // Blocks: a pavement slab around each, grass inside the parks.
+    const auto& X = c.streetsX;
+    const auto& Z = c.streetsZ;
+    for (size_t i = 0; i + 1 < X.size(); ++i)
+        for (size_t j = 0; j + 1 < Z.size(); ++j) {
+            float x0 = X[i] + c.widthX[i] * 0.5f, x1 = X[i + 1] - c.widthX[i + 1] * 0.5f;
+            float z0 = Z[j] + c.widthZ[j] * 0.5f, z1 = Z[j + 1] - c.widthZ[j + 1] * 0.5f;
+            m->addBox({(x0 + x1) * 0.5f, 0.03f, (z0 + z1) * 0.5f}, {x1 - x0, 0.06f, z1 - z0}, kPavement);
+            bool park = (i == 3 && j == 4) || (i == 1 && j == 7);
+            if (park)
+                m->addBox({(x0 + x1) * 0.5f, 0.04f, (z0 + z1) * 0.5f},
+                          {x1 - x0 - 2 * c.pavement, 0.07f, z1 - z0 - 2 * c.pavement}, kGrass);
+        }
+    // The outer pavement ring between the outermost streets and the walls.
+    return m;
+}
+
+std::shared_ptr<Mesh> buildingMesh(const CityLayout& c) {
+    auto m = std::make_shared<Mesh>();
+    for (const Box& b : c.buildings) {
+        Vec3 center = local(b.center);
+        m->addBox(center, b.size, b.color);
+        Color roof = Color::rgb(b.color.r * 0.7f, b.color.g * 0.7f, b.color.b * 0.7f);
+        m->addBox(center + Vec3(0, b.size.y * 0.5f + 0.3f, 0), b.size * Vec3(0.96f, 0, 0.96f) + Vec3(0, 0.6f, 0), roof);
+        // Window bands: darker stripes a storey apart on every face.
+        Color glass = Color::rgb(0.25f, 0.32f, 0.40f);
+        for (float y = 2.2f; y < b.size.y - 1.5f; y += 3.2f) {
+            Vec3 at = center + Vec3(0, -b.size.y * 0.5f + y, 0);
+            m->addBox(at, {b.size.x + 0.08f, 1.2f, b.size.z * 0.86f}, glass);
+            m->addBox(at, {b.size.x * 0.86f, 1.2f, b.size.z + 0.08f}, glass);
+        }
+    }
+    return m;
+}
+
+std::shared_ptr<Mesh> propMesh(const CityLayout& c) {
+    auto m = std::make_shared<Mesh>();
+    for (const Box& b : c.props) m->addBox(local(b.center), b.size, b.color);
+    for (const BusStop& s : c.busStops) {
+        // Roof, bench and a sign pole beside the shelter.
+        Vec3 at = local(s.shelter);
+        bool alongX = std::abs(s.along.x) > 0.5f;
+        Vec3 roof = alongX ? Vec3(4.6f, 0.15f, 2.0f) : Vec3(2.0f, 0.15f, 4.6f);
+        m->addBox(at + Vec3(0, 2.7f, 0), roof, Color::rgb(0.85f, 0.85f, 0.88f));
+        Vec3 sign = at + (alongX ? Vec3(2.8f, 0, 0) : Vec3(0, 0, 2.8f));
+        m->addCylinder(sign, 0.06f, 2.6f, Color::rgb(0.3f, 0.3f, 0.3f), 6);
+        m->addBox(sign + Vec3(0, 2.6f, 0), {0.6f, 0.6f, 0.6f}, Color::rgb(0.95f, 0.75f, 0.1f));
+    }
+    for (const Vec3& t : c.trees) {
+        Vec3 base = local(t);
+        m->addCylinder(base, 0.22f, 2.6f, kTrunk, 6);
+        m->addSphere(base + Vec3(0, 3.6f, 0), 1.8f, kLeaves, 8);
+    }
+    return m;
+}
+
+std::shared_ptr<Mesh> lampMesh(const CityLayout& c) {
+    auto m = std::make_shared<Mesh>();
+    for (const Vec3& l : c.lamps) m->addBox(local(l), {0.9f, 0.2f, 0.5f}, Color::rgb(1.f, 0.95f, 0.75f));
+    return m;
+}
+
+GameObject* meshObject(Scene& scene, GameObject* parent, const char* name, std::shared_ptr<Mesh> mesh,
+                       bool unlit = false) {
+    GameObject* o = scene.createObject(name, parent);
+    auto* r = o->addComponent<MeshRenderer>();
+    r->mesh = std::move(mesh);
+    r->unlit = unlit;
+    return o;
+}
+
+}  // namespace
+
+void build(Scene& scene) {
+    const CityLayout& c = layout();
+
+    GameObject* physics = scene.createObject("PhysicsWorld");
+    physics->addComponent<PhysicsWorld>()->origin = {0, kStreetHeight, 0};
+
+    GameObject* city = scene.createObject("City");
+    city->transform().localPosition = {0, kStreetHeight, 0};
+    city->addComponent<RoadNetwork>()->graph = c.roads;
+
+    meshObject(scene, city, "Ground", groundMesh(c));
+    meshObject(scene, city, "Roads", roadMesh(c));
+    meshObject(scene, city, "Buildings", buildingMesh(c));
+    meshObject(scene, city, "StreetFurniture", propMesh(c));
+    meshObject(scene, city, "StreetLamps", lampMesh(c), true);
+
+    // Every solid thing of the city on one object: the physics world merges them into one static compound.
+    GameObject* solid = scene.createObject("CityColliders", city);
+    auto box = [&](Vec3 center, Vec3 size) {
+        auto* col = solid->addComponent<Collider>();
+        col->center = center;
+        col->size = size;
+    };
+    Vec2 lo = c.boundsMin, hi = c.boundsMax, mid = (lo + hi) * 0.5f, span = hi - lo;
+    box({mid.x, -2.f, mid.y}, {span.x + 40, 4.f, span.y + 40});  // the street slab, thick against tunnelling
+    const float wallH = 3.f, wallT = 2.f;
+    box({mid.x, wallH * 0.5f, lo.y - wallT * 0.5f}, {span.x + 2 * wallT, wallH, wallT});
+    box({mid.x, wallH * 0.5f, hi.y + wallT * 0.5f}, {span.x + 2 * wallT, wallH, wallT});
+    box({lo.x - wallT * 0.5f, wallH * 0.5f, mid.y}, {wallT, wallH, span.y});
+    box({hi.x + wallT * 0.5f, wallH * 0.5f, mid.y}, {wallT, wallH, span.y});
+    for (const Box& b : c.buildings) box(local(b.center), b.size);
+    for (const Box& b : c.props) box(local(b.center), b.size);
+    for (const Vec3& t : c.trees) box(local(t) + Vec3(0, 1.3f, 0), {0.45f, 2.6f, 0.45f});
+
+    auto walls = std::make_shared<Mesh>();
+    Color wall = Color::rgb(0.55f, 0.50f, 0.46f);
+    walls->addBox({mid.x, wallH * 0.5f, lo.y - wallT * 0.5f}, {span.x + 2 * wallT, wallH, wallT}, wall);
+    walls->addBox({mid.x, wallH * 0.5f, hi.y + wallT * 0.5f}, {span.x + 2 * wallT, wallH, wallT}, wall);
+    walls->addBox({lo.x - wallT * 0.5f, wallH * 0.5f, mid.y}, {wallT, wallH, span.y}, wall);
+    walls->addBox({hi.x + wallT * 0.5f, wallH * 0.5f, mid.y}, {wallT, wallH, span.y}, wall);
+    meshObject(scene, city, "CityWalls", walls);
 }
 
 }  // namespace scenes::city

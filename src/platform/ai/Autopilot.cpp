@@ -1,0 +1,247 @@
+#include "platform/ai/Autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Collider.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Time.h"
+#include "platform/ai/RoadNetwork.h"
+#include "platform/bike/MotorbikeController.h"
+
+namespace platform {
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+constexpr float kComfortBrake = 4.5f;   // m/s^2 planned when slowing for a corner
+constexpr float kStopBrake = 4.5f;      // m/s^2 planned when stopping at the target
+constexpr float kCornerLateral = 7.5f;  // m/s^2 planned through corners
+constexpr float kArrivedMetres = 1.2f;
+constexpr float kReplanMetres = 10.f;   // further than this from the path: plan again
+
+Vec2 rightOf(Vec2 d) { return {d.y, -d.x}; }
+
+Vec2 flatForward(const Transform& t) {
+    Vec3 f = t.forward();
+    Vec2 h(f.x, f.z);
+    return glm::length(h) > 1e-4f ? glm::normalize(h) : Vec2(0, 1);
+}
+
+// Intersection of the lines p + s*d and q + t*e, or nullopt-like flag when parallel.
+bool intersect(Vec2 p, Vec2 d, Vec2 q, Vec2 e, Vec2& out) {
+    float den = d.x * e.y - d.y * e.x;
+    if (std::abs(den) < 1e-4f) return false;
+    float s = ((q.x - p.x) * e.y - (q.y - p.y) * e.x) / den;
+    out = p + d * s;
+    return true;
+}
+
+}  // namespace
+
+GameObject* Autopilot::findTarget() const {
+    for (GameObject* o : findGameObjectsWithTag("Destination")) return o;
+    return nullptr;
+}
+
+Vec3 Autopilot::targetPoint(GameObject& t) const {
+    for (Collider* c : t.getComponents<Collider>())
+        if (c->isTrigger && c->enabled()) return t.transform().transformPoint(c->center);
+    return t.transform().position();
+}
+
+void Autopilot::plan(Vec2 from, Vec2 heading, Vec2 to) {
+    ++planCount;
+    segment = 0;
+    points.clear();
+    RoadNetwork* roads = RoadNetwork::current();
+    std::vector<Vec2> axis;
+    if (roads && roads->graph) axis = roads->graph->route(from, heading, to);
+    if (axis.size() < 2) axis = {from, to};
+
+    // Keep right: shift each stretch of the axis by half a lane and join the stretches where they cross.
+    std::vector<Vec2> offsetA, offsetB, dirs;
+    for (size_t i = 0; i + 1 < axis.size(); ++i) {
+        Vec2 d = axis[i + 1] - axis[i];
+        float len = glm::length(d);
+        d = len > 1e-4f ? d / len : Vec2(0, 1);
+        float off = 0;
+        if (roads && roads->graph) {
+            auto rp = roads->graph->nearestOnAxis((axis[i] + axis[i + 1]) * 0.5f);
+            if (rp.edge >= 0) off = roads->graph->laneWidth(rp.edge) * 0.5f;
+        }
+        offsetA.push_back(axis[i] + rightOf(d) * off);
+        offsetB.push_back(axis[i + 1] + rightOf(d) * off);
+        dirs.push_back(d);
+    }
+    points.push_back(from);
+    for (size_t i = 0; i + 1 < dirs.size(); ++i) {
+        Vec2 corner;
+        if (glm::dot(dirs[i], dirs[i + 1]) > -0.5f && intersect(offsetA[i], dirs[i], offsetA[i + 1], dirs[i + 1], corner)) {
+            points.push_back(corner);
+        } else {
+            // Turning round: both lane ends, so the path swings across the road.
+            points.push_back(offsetB[i]);
+            points.push_back(offsetA[i + 1]);
+        }
+    }
+    points.push_back(to);
+    // A first point inside the lane offset would send the bike sideways: skip stretches shorter than a bike.
+    std::vector<Vec2> cleaned;
+    for (Vec2 p : points)
+        if (cleaned.empty() || glm::length(p - cleaned.back()) > 0.3f) cleaned.push_back(p);
+    if (cleaned.size() < 2) cleaned.push_back(to);
+    points = std::move(cleaned);
+
+    arcLength.assign(points.size(), 0);
+    for (size_t i = 1; i < points.size(); ++i) arcLength[i] = arcLength[i - 1] + glm::length(points[i] - points[i - 1]);
+    cornerSpeed.assign(points.size(), cruiseSpeed);
+    for (size_t i = 1; i + 1 < points.size(); ++i) {
+        Vec2 a = points[i] - points[i - 1], b = points[i + 1] - points[i];
+        if (glm::length(a) < 1e-3f || glm::length(b) < 1e-3f) continue;
+        float turn = std::acos(std::clamp(glm::dot(glm::normalize(a), glm::normalize(b)), -1.f, 1.f));
+        if (turn < 0.17f) continue;
+        // A turn through a junction is taken on a radius that shrinks with the angle turned.
+        float radius = 7.f / (turn / (kPi * 0.5f));
+        cornerSpeed[i] = std::clamp(std::sqrt(kCornerLateral * radius), 3.f, cruiseSpeed);
+    }
+    cornerSpeed.back() = 0;
+    plannedGoal = to;
+}
+
+void Autopilot::onDisable() {
+    if (auto* c = getComponent<MotorbikeController>()) c->autopilotDriving = false;
+}
+
+void Autopilot::update() {
+    auto* controller = getComponent<MotorbikeController>();
+    if (!controller) return;
+    if (!engaged) {
+        controller->autopilotDriving = false;
+        return;
+    }
+    controller->autopilotDriving = true;
+    RiderInput in;
+    float dt = Time::deltaTime();
+
+    GameObject* t = findTarget();
+    targetKnown = t != nullptr;
+    if (!t) {
+        in.handbrake = true;
+        controller->rider = in;
+        points.clear();
+        return;
+    }
+    Vec3 tp3 = targetPoint(*t);
+    Vec2 goal(tp3.x, tp3.z);
+    Vec3 p3 = transform().position();
+    Vec2 pos(p3.x, p3.z);
+    Vec2 heading = flatForward(transform());
+    float v = controller->forwardSpeed();
+
+    bool frozen = !controller->controlEnabled || (getComponent<RigidBody>() && getComponent<RigidBody>()->isKinematic());
+    if (t != target.get() || glm::length(goal - plannedGoal) > 1.f || points.size() < 2) {
+        target = Weak<GameObject>(t);
+        plan(pos, heading, goal);
+    }
+
+    // Where the bike is along the path; search a few segments ahead only, so a loop never snaps back.
+    float bestDist = 1e30f, along = 0;
+    int bestSeg = segment;
+    for (int i = segment; i < std::min<int>(segment + 4, int(points.size()) - 1); ++i) {
+        Vec2 a = points[i], b = points[i + 1], ab = b - a;
+        float len2 = glm::dot(ab, ab);
+        float s = len2 > 0 ? std::clamp(glm::dot(pos - a, ab) / len2, 0.f, 1.f) : 0.f;
+        float d = glm::length(pos - (a + ab * s));
+        if (d < bestDist - 1e-3f) {
+            bestDist = d;
+            bestSeg = i;
+            along = s * std::sqrt(len2);
+        }
+    }
+    segment = bestSeg;
+    if (bestDist > kReplanMetres && !frozen) {
+        plan(pos, heading, goal);
+        segment = 0;
+        along = 0;
+    }
+    float s = arcLength[segment] + along;
+    float remaining = arcLength.back() - s;
+
+    if (frozen) {
+        stuckSeconds = 0;
+        backOutLeft = 0;
+        controller->rider = in;
+        return;
+    }
+
+    if (backOutLeft > 0) {
+        backOutLeft -= dt;
+        in.brake = 1;
+        in.steer = backOutSteer;
+        controller->rider = in;
+        if (backOutLeft <= 0) plan(pos, heading, goal);
+        return;
+    }
+
+    float toGoal = glm::length(goal - pos);
+    if (toGoal < kArrivedMetres || (remaining < kArrivedMetres && toGoal < 3.f)) {
+        in.handbrake = true;
+        stuckSeconds = 0;
+        controller->rider = in;
+        return;
+    }
+
+    // Pure pursuit on a point ahead along the path.
+    float look = std::clamp(2.5f + 0.3f * std::abs(v), 2.5f, 9.f);
+    float sLook = std::min(s + look, arcLength.back());
+    int k = segment;
+    while (k + 1 < int(arcLength.size()) - 1 && arcLength[k + 1] < sLook) ++k;
+    float segLen = arcLength[k + 1] - arcLength[k];
+    Vec2 aim = segLen > 0 ? glm::mix(points[k], points[k + 1], (sLook - arcLength[k]) / segLen) : points[k + 1];
+    Vec2 toAim = aim - pos;
+    float dist = std::max(glm::length(toAim), 0.5f);
+    float cross = heading.x * toAim.y - heading.y * toAim.x;
+    float alpha = std::atan2(-cross, glm::dot(heading, toAim));  // positive: aim on the right
+    float delta = std::atan(2.f * MotorbikeController::kWheelbase * std::sin(alpha) / dist);
+    float lock = MotorbikeController::steerLockDegrees(std::max(std::abs(v), 1.f)) * kPi / 180.f;
+    in.steer = std::clamp(delta / lock, -1.f, 1.f);
+    if (std::abs(alpha) > kPi * 0.5f) in.steer = alpha > 0 ? 1.f : -1.f;
+
+    // Speed: cruise, slow ahead of corners, stop at the end.
+    float want = cruiseSpeed;
+    for (int i = segment + 1; i < int(points.size()); ++i) {
+        float d = std::max(0.f, arcLength[i] - s);
+        if (d > 120.f) break;
+        float brake = i + 1 == int(points.size()) ? kStopBrake : kComfortBrake;
+        float endDist = i + 1 == int(points.size()) ? std::max(0.f, d - 0.6f) : d;
+        want = std::min(want, std::sqrt(cornerSpeed[i] * cornerSpeed[i] + 2.f * brake * endDist));
+    }
+    // Still turning: hold the speed down until the bike points along the road again, since grip (and with it
+    // the steering lock) shrinks as speed grows.
+    float offAngle = std::abs(alpha);
+    want = std::min(want, std::max(4.f, cruiseSpeed * (1.f - offAngle / (kPi / 3.f))));
+    if (offAngle > kPi * 0.5f) want = std::min(want, 3.5f);  // turning round
+    want = std::max(want, 1.5f);
+    float err = want - v;
+    if (err > 0)
+        in.throttle = std::clamp(0.25f + err * 0.6f, 0.f, 1.f);
+    else if (err < -0.3f)
+        in.brake = v > 0.5f ? std::clamp(-err * 0.35f, 0.f, 1.f) : 0.f;
+
+    // Stuck against something: back out with the wheel the other way, then plan again.
+    if (std::abs(v) < 0.8f)
+        stuckSeconds += dt;
+    else
+        stuckSeconds = 0;
+    if (stuckSeconds > kStuckSeconds) {
+        stuckSeconds = 0;
+        ++unstickCount;
+        backOutLeft = kBackOutSeconds;
+        backOutSteer = in.steer > 0 ? -1.f : 1.f;
+    }
+    controller->rider = in;
+}
+
+}  // namespace platform

@@ -1,0 +1,56 @@
+// Autopilot: drives the motorbike on its object to the active object tagged "Destination". It plans the
+// fastest route over the road network (A*), follows the right-hand lane with pure pursuit, slows for corners,
+// brakes to a stop inside the target, re-plans when the target changes or the bike strays, and when stuck for
+// 5 s backs out and tries again. It drives only through the controller's RiderInput, like a rider.
+#pragma once
+
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/Weak.h"
+
+namespace platform {
+
+class GameObject;
+class MotorbikeController;
+
+class Autopilot : public Component {
+public:
+    bool engaged = false;
+    float cruiseSpeed = 21.f;  // m/s on straight roads
+
+    static constexpr float kStuckSeconds = 5.f;
+    static constexpr float kBackOutSeconds = 1.6f;
+
+    // The lane-offset path being followed, from the bike's position when planned to the target.
+    const std::vector<Vec2>& path() const { return points; }
+    int replans() const { return planCount; }
+    int unsticks() const { return unstickCount; }
+    // Target point of the current destination, if any.
+    bool hasTarget() const { return targetKnown; }
+
+    void update() override;
+    void onDisable() override;
+
+private:
+    GameObject* findTarget() const;
+    Vec3 targetPoint(GameObject& target) const;
+    void plan(Vec2 from, Vec2 heading, Vec2 to);
+    float remainingFrom(int segment, float along) const;
+
+    std::vector<Vec2> points;
+    std::vector<float> cornerSpeed;  // allowed speed at each point
+    std::vector<float> arcLength;    // path length from the first point to each point
+    int segment = 0;
+    Weak<GameObject> target;
+    Vec2 plannedGoal{0, 0};
+    bool targetKnown = false;
+    float stuckSeconds = 0;
+    float backOutLeft = 0;
+    float backOutSteer = 0;
+    int planCount = 0;
+    int unstickCount = 0;
+};
+
+}  // namespace platform

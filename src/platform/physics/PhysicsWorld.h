@@ -1,0 +1,92 @@
+// PhysicsWorld: the Bullet world of one scene. Put one on an object of the scene; while it is enabled it steps
+// in the engine's physics phase and simulates every Collider and RigidBody of its scene (and of the objects kept
+// across scene loads).
+//
+// Contents: the stepping rules, the body rules, trigger contacts, queries for the bike kit and tests.
+//
+// Stepping: fixed 1/60 s steps of scaled time through an accumulator clamped to kMaxCatchUp, so no step at
+// time scale 0 and no spiral of death after a long frame.
+// Bodies: an object with a RigidBody is one body made of its non-trigger colliders (dynamic, or kinematic while
+// its flag is set; the flag may change at any time); an object with colliders and no RigidBody is static, all
+// its boxes merged into one compound shape. Trigger colliders are ghost objects. Anything on an inactive object
+// (or a disabled component) is out of the world until it is active again.
+// Triggers: after each step the overlaps of every trigger with bodies are collected, one entry per pair, and
+// compared with the previous step; a new pair calls onTriggerEnter(other collider) on every component of the
+// trigger's object. Those calls happen after the step, never inside Bullet.
+// Coordinates: Bullet works relative to `origin` (set near the city) so that float precision stays fine at
+// y = 9214.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+namespace platform {
+
+class GameObject;
+class RigidBody;
+
+class PhysicsWorld : public Component {
+public:
+    static constexpr double kStep = 1.0 / 60.0;
+    static constexpr double kMaxCatchUp = 0.25;  // seconds of scaled time one frame may simulate at most
+
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+
+    Vec3 gravity{0, -9.81f, 0};
+    // Where Bullet's origin sits in world space.
+    Vec3 origin{0, 9214.5f, 0};
+
+    // The enabled world of the running engine, or nullptr.
+    static PhysicsWorld* current();
+
+    void onEnable() override;
+    void onDisable() override;
+    void onDestroy() override;
+
+    // Runs the steps that the frame's scaled time asks for (the engine calls this in its physics phase).
+    void advance(double scaledDelta);
+    // One fixed step, whatever the clock says (tests, benchmarks).
+    void stepOnce();
+    long stepCount() const { return steps; }
+
+    // Called before every step with the step length (the bike kit applies its drive here).
+    int addStepListener(std::function<void(float)> listener);
+    void removeStepListener(int id);
+
+    // Finds the bodies of newly created objects and drops those of destroyed ones; the physics phase does this
+    // every frame.
+    void syncObjects();
+
+    struct RayHit {
+        bool hit = false;
+        Vec3 point{0, 0, 0};
+        Vec3 normal{0, 1, 0};
+        float distance = 0;
+        GameObject* object = nullptr;
+    };
+    // Closest hit of the segment from `from` to `to` with static or rigid geometry (triggers are skipped).
+    RayHit raycast(const Vec3& from, const Vec3& to) const;
+
+    // Bullet's body for the object, or nullptr while it has none in the world; for platform code only (its type
+    // is btRigidBody, left opaque so that this header stays free of Bullet).
+    void* bulletBody(const GameObject& object) const;
+    // Writes the object's transform into its body at once (a teleport), clearing its velocity.
+    void teleport(GameObject& object);
+
+    // Bodies, static objects and triggers currently in the world.
+    int bodiesInWorld() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl;
+    int systemId = 0;
+    double accumulator = 0;
+    long steps = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,186 @@
+#include "scenes/city/CityLayout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "scenes/city/MissionStops.h"
+
+namespace scenes::city {
+
+using platform::Color;
+using platform::Vec2;
+using platform::Vec3;
+
+namespace {
+
+constexpr float kStreetWidth = 10.f;
+constexpr float kAvenueWidth = 22.f;
+
+// Small deterministic generator so the city is the same on every run and machine.
+struct Rng {
+    std::uint32_t s;
+    std::uint32_t next() {
+        s ^= s << 13;
+        s ^= s >> 17;
+        s ^= s << 5;
+        return s;
+    }
+    float uniform(float lo, float hi) { return lo + (hi - lo) * float(next() % 10000) / 10000.f; }
+};
+
+Color facade(Rng& rng) {
+    static const Color palette[] = {
+        Color::rgb(0.78f, 0.74f, 0.66f), Color::rgb(0.62f, 0.58f, 0.55f), Color::rgb(0.70f, 0.52f, 0.42f),
+        Color::rgb(0.55f, 0.62f, 0.70f), Color::rgb(0.85f, 0.82f, 0.75f), Color::rgb(0.48f, 0.50f, 0.56f),
+        Color::rgb(0.74f, 0.64f, 0.50f), Color::rgb(0.60f, 0.68f, 0.62f),
+    };
+    return palette[rng.next() % (sizeof(palette) / sizeof(palette[0]))];
+}
+
+CityLayout makeLayout() {
+    CityLayout c;
+    // Streets run through every motorbike pose of the missions: the two avenues carry the pairs of stops that
+    // lie 15 m apart across one street.
+    c.streetsX = {-347.705f, -242.38f, -124.8f, -40.f, 54.926f, 188.f, 330.f};
+    c.widthX = {kStreetWidth, kStreetWidth, kAvenueWidth, kStreetWidth, kStreetWidth, kAvenueWidth, kStreetWidth};
+    c.streetsZ = {-332.05f, -250.f, -160.f, -60.f, 50.31f, 137.41f, 180.75f, 250.f, 310.08f, 363.71f};
+    c.widthZ.assign(c.streetsZ.size(), kStreetWidth);
+
+    auto roads = std::make_shared<platform::RoadGraph>();
+    roads->height = kStreetHeight;
+    const int nx = int(c.streetsX.size()), nz = int(c.streetsZ.size());
+    auto node = [&](int i, int j) { return j * nx + i; };
+    for (int j = 0; j < nz; ++j)
+        for (int i = 0; i < nx; ++i) roads->addNode({c.streetsX[i], c.streetsZ[j]});
+    for (int j = 0; j < nz; ++j)
+        for (int i = 0; i + 1 < nx; ++i) roads->addEdge(node(i, j), node(i + 1, j), c.widthZ[j], 1, 15.f);
+    for (int i = 0; i < nx; ++i)
+        for (int j = 0; j + 1 < nz; ++j) {
+            bool avenue = c.widthX[i] > kStreetWidth;
+            roads->addEdge(node(i, j), node(i, j + 1), c.widthX[i], avenue ? 2 : 1, avenue ? 17.f : 15.f);
+        }
+    c.roads = roads;
+    c.boundsMin = {c.streetsX.front() - c.widthX.front() * 0.5f - 40.f, c.streetsZ.front() - 45.f};
+    c.boundsMax = {c.streetsX.back() + c.widthX.back() * 0.5f + 40.f, c.streetsZ.back() + 45.f};
+
+    // Bus stops: one shelter per distinct stop, on the pavement beside it.
+    std::vector<Vec2> stopPoints;
+    auto addStop = [&](const BikePose& p) {
+        Vec2 q(p.x, p.z);
+        for (Vec2 s : stopPoints)
+            if (glm::length(s - q) < 6.f) return;
+        stopPoints.push_back(q);
+    };
+    for (const MissionStops& m : missionStops()) {
+        addStop(m.start);
+        for (const BikePose& t : m.tasks) addStop(t);
+    }
+    for (Vec2 s : stopPoints) {
+        auto rp = roads->nearestOnAxis(s);
+        const auto& e = roads->edges()[rp.edge];
+        Vec2 d = rp.direction;
+        Vec2 side(d.y, -d.x);
+        // The shelter goes on the pavement on the side of the stop (either side when it is on the axis).
+        float sign = glm::dot(s - rp.point, side) >= 0 ? 1.f : -1.f;
+        Vec2 base = rp.point + side * sign * (e.width * 0.5f + c.pavement * 0.6f) + d * glm::dot(s - rp.point, d);
+        // Near a junction the pavement gives way to the crossing street: slide the shelter along until clear.
+        Vec2 at = base;
+        for (float shift = 0; shift < 30; shift += 1.f) {
+            if (!roads->onRoad(base + d * shift, 2.3f)) {
+                at = base + d * shift;
+                break;
+            }
+            if (!roads->onRoad(base - d * shift, 2.3f)) {
+                at = base - d * shift;
+                break;
+            }
+        }
+        c.busStops.push_back({s, d, {at.x, kStreetHeight, at.y}});
+        Vec3 size = std::abs(d.x) > 0.5f ? Vec3(4.f, 2.6f, 1.4f) : Vec3(1.4f, 2.6f, 4.f);
+        c.props.push_back({{at.x, kStreetHeight + 1.3f, at.y}, size, Color::rgb(0.25f, 0.45f, 0.65f)});
+    }
+    auto nearStop = [&](Vec2 p, float r) {
+        for (const BusStop& b : c.busStops)
+            if (glm::length(Vec2(b.shelter.x, b.shelter.z) - p) < r) return true;
+        return false;
+    };
+
+    // Blocks between the streets: a park in the middle, buildings elsewhere, lamps along the pavements.
+    Rng rng{0x5eed1234u};
+    for (int i = 0; i + 1 < nx; ++i)
+        for (int j = 0; j + 1 < nz; ++j) {
+            float x0 = c.streetsX[i] + c.widthX[i] * 0.5f + c.pavement;
+            float x1 = c.streetsX[i + 1] - c.widthX[i + 1] * 0.5f - c.pavement;
+            float z0 = c.streetsZ[j] + c.widthZ[j] * 0.5f + c.pavement;
+            float z1 = c.streetsZ[j + 1] - c.widthZ[j + 1] * 0.5f - c.pavement;
+            if (x1 - x0 < 8 || z1 - z0 < 8) continue;
+            bool park = (i == 3 && j == 4) || (i == 1 && j == 7);
+            if (park) {
+                for (float x = x0 + 6; x < x1 - 4; x += 11)
+                    for (float z = z0 + 6; z < z1 - 4; z += 11)
+                        if (rng.next() % 3) c.trees.push_back({x + rng.uniform(-2, 2), kStreetHeight, z + rng.uniform(-2, 2)});
+                Vec3 mid((x0 + x1) * 0.5f, kStreetHeight, (z0 + z1) * 0.5f);
+                c.props.push_back({mid + Vec3(0, 0.6f, 0), {6, 1.2f, 6}, Color::rgb(0.72f, 0.72f, 0.75f)});  // fountain
+                c.props.push_back({mid + Vec3(0, 2.0f, 0), {1, 2.8f, 1}, Color::rgb(0.80f, 0.80f, 0.82f)});
+                continue;
+            }
+            // Lots along the block's long side, two rows deep when the block is deep enough.
+            bool alongX = (x1 - x0) >= (z1 - z0);
+            float len = alongX ? x1 - x0 : z1 - z0;
+            float depth = alongX ? z1 - z0 : x1 - x0;
+            int rows = depth > 36 ? 2 : 1;
+            float rowDepth = (depth - (rows - 1) * 4.f) / float(rows);
+            for (int r = 0; r < rows; ++r) {
+                float pos = 0;
+                while (pos < len - 6) {
+                    float lot = std::min(rng.uniform(14, 30), len - pos);
+                    if (len - pos - lot < 8) lot = len - pos;
+                    float gap = rng.uniform(2.5f, 5.f);
+                    float w = std::max(4.f, lot - gap);
+                    float h = rng.uniform(9, 22) * (rng.next() % 5 == 0 ? 2.6f : 1.f);
+                    float d = rowDepth * rng.uniform(0.75f, 1.f);
+                    float a = pos + w * 0.5f;
+                    float b = r * (rowDepth + 4.f) + (r == 0 ? d * 0.5f : rowDepth - d * 0.5f);
+                    Vec3 center = alongX ? Vec3(x0 + a, kStreetHeight + h * 0.5f, z0 + b)
+                                         : Vec3(x0 + b, kStreetHeight + h * 0.5f, z0 + a);
+                    Vec3 size = alongX ? Vec3(w, h, d) : Vec3(d, h, w);
+                    c.buildings.push_back({center, size, facade(rng)});
+                    pos += lot;
+                }
+            }
+        }
+
+    // Lamp posts on both pavements of every street stretch, clear of junctions and shelters.
+    for (int e = 0; e < int(roads->edges().size()); ++e) {
+        const auto& edge = roads->edges()[e];
+        Vec2 a = roads->nodes()[edge.a].position, b = roads->nodes()[edge.b].position;
+        Vec2 d = glm::normalize(b - a);
+        Vec2 side(d.y, -d.x);
+        float len = glm::length(b - a);
+        for (float s = 22; s < len - 22; s += 28)
+            for (float sign : {-1.f, 1.f}) {
+                Vec2 p = a + d * s + side * sign * (edge.width * 0.5f + 0.8f);
+                if (nearStop(p, 7)) continue;
+                c.props.push_back({{p.x, kStreetHeight + 2.5f, p.y}, {0.25f, 5.f, 0.25f}, Color::rgb(0.2f, 0.2f, 0.22f)});
+                Vec2 head = p - side * sign * 0.9f;
+                c.lamps.push_back({head.x, kStreetHeight + 5.1f, head.y});
+            }
+        if (edge.width > kStreetWidth)  // avenues get a row of trees on each side
+            for (float s = 30; s < len - 20; s += 28)
+                for (float sign : {-1.f, 1.f}) {
+                    Vec2 p = a + d * s + side * sign * (edge.width * 0.5f + 2.3f);
+                    if (!nearStop(p, 7)) c.trees.push_back({p.x, kStreetHeight, p.y});
+                }
+    }
+    return c;
+}
+
+}  // namespace
+
+const CityLayout& layout() {
+    static const CityLayout c = makeLayout();
+    return c;
+}
+
+}  // namespace scenes::city

@@ -1,0 +1,45 @@
+// CityLayout: the shipped city as plain data, computed once: the street grid through every mission stop, the
+// blocks with their buildings, the park, the bus stops and the street furniture. City.cpp turns it into scene
+// objects; tests read it to know where the streets and buildings are.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/ai/RoadGraph.h"
+
+namespace scenes::city {
+
+inline constexpr float kStreetHeight = 9214.5f;
+
+// An axis-aligned box in world coordinates.
+struct Box {
+    platform::Vec3 center;
+    platform::Vec3 size;
+    platform::Color color;
+};
+
+struct BusStop {
+    platform::Vec2 stop;     // the motorbike's pose point (x, z)
+    platform::Vec2 along;    // street direction at the stop
+    platform::Vec3 shelter;  // centre of the shelter's footprint on the pavement, at street height
+};
+
+struct CityLayout {
+    std::shared_ptr<platform::RoadGraph> roads;
+    std::vector<float> streetsX;  // north-south street axes (constant x)
+    std::vector<float> streetsZ;  // east-west street axes (constant z)
+    std::vector<float> widthX, widthZ;
+    std::vector<Box> buildings;  // solid, with colliders
+    std::vector<Box> props;      // solid street furniture: shelters, lamp posts, benches
+    std::vector<platform::Vec3> trees;  // trunk base positions in the park and along avenues
+    std::vector<platform::Vec3> lamps;  // lamp heads
+    std::vector<BusStop> busStops;
+    platform::Vec2 boundsMin, boundsMax;  // the paved and built area; walls stand just outside
+    float pavement = 3.5f;               // pavement width beside every street
+};
+
+const CityLayout& layout();
+
+}  // namespace scenes::city
