@@ -1,15 +1,150 @@
+// Scene 2, the gameplay city: the city and the motorbike, the two cameras, the gameplay music and traffic horns,
+// the HUD (timer, controls, minimap, destination hint, fade overlay), the in-game panels as plain objects
+// named after the component fields that refer to them (the front end furnishes them with their buttons), and the
+// fifteen missions with the scene controller and the countdown.
+//
+// Naming: panels and HUD objects carry their field names ("DestPanel" with "Text", "LevelFailed", "LevelCompl",
+// "PauseScreen", "WatchAd", "NoAds", "NoInternet", "RatePanel", "MenuLoadScreen", "RestartLoadScreen",
+// "Controlls", "MiniMap"); task targets are "L<N>Task<k>", walking figures "L<N>Anim<i>" or "L<N>Boy1".
+#include "mission/CutCamera.h"
+#include "mission/ShowDest.h"
+#include "mission/Timer.h"
+#include "mission/levelManager.h"
+#include "mission/wayPointArrow.h"
+#include "platform/AudioSource.h"
+#include "platform/Camera.h"
+#include "platform/Mesh.h"
 #include "platform/Scene.h"
+#include "scenes/MotorbikeObject.h"
 #include "scenes/Scenes.h"
 #include "scenes/UiBuilder.h"
 #include "scenes/city/City.h"
+#include "scenes/gameplay/ChaseCamera.h"
+#include "scenes/gameplay/GameplayPanels.h"
+#include "scenes/gameplay/Missions.h"
 
 namespace scenes {
 
+namespace {
+
+using namespace ui;
+using platform::AudioSource;
+
+AudioSource* loopingSound(GameObject* object, const char* clip) {
+    auto* s = object->addComponent<AudioSource>();
+    s->clip = platform::AudioClip::load(clip);
+    s->loop = true;
+    s->playOnAwake = true;
+    return s;
+}
+
+// The arrow over the motorbike that points at the active task target.
+void addWayPointArrow(Scene& scene, GameObject* bike) {
+    GameObject* arrow = scene.createObject("WayPointArrow", bike);
+    arrow->transform().localPosition = {0, 2.3f, 0.6f};
+    auto mesh = std::make_shared<platform::Mesh>();
+    const Color yellow = Color::rgb(1.0f, 0.84f, 0.15f);
+    mesh->addBox({0, 0, -0.15f}, {0.18f, 0.12f, 0.7f}, yellow);
+    mesh->addBox({0, 0, 0.3f}, {0.5f, 0.12f, 0.22f}, yellow);
+    mesh->addBox({0, 0, 0.45f}, {0.26f, 0.12f, 0.14f}, yellow);
+    auto* r = arrow->addComponent<platform::MeshRenderer>();
+    r->mesh = mesh;
+    r->unlit = true;
+    arrow->addComponent<wayPointArrow>();
+}
+
+// An inactive full-screen panel for the front end to furnish.
+GameObject* panelSlot(Scene& scene, GameObject* root, const std::string& name) {
+    GameObject* o = fill(scene, root, name);
+    o->setActive(false);
+    return o;
+}
+
+}  // namespace
+
 void buildGameplay(platform::Scene& scene) {
     city::build(scene);
-    using namespace ui;
+    GameObject* bike = buildMotorbike(scene);
+    addWayPointArrow(scene, bike);
+
+    GameObject* mainCamera = scene.createObject("MainCamera");
+    auto* mainCam = mainCamera->addComponent<platform::Camera>();
+    mainCam->fieldOfView = 60;
+    mainCamera->addComponent<gameplay::ChaseCamera>()->target = &bike->transform();
+
+    // Above the main camera while shown; it orbits the motorbike where it stands when a cut-scene begins.
+    GameObject* cutSceneCamera = scene.createObject("CutSceneCamera");
+    auto* cutCam = cutSceneCamera->addComponent<platform::Camera>();
+    cutCam->depth = 1;
+    cutSceneCamera->addComponent<CutCamera>()->target = &bike->transform();
+    cutSceneCamera->setActive(false);
+
+    GameObject* music = scene.createObject("GamePlayBGM");
+    AudioSource* musicSource = loopingSound(music, "gameplay_music");
+    GameObject* horns = scene.createObject("TrafficHorns");
+    AudioSource* hornSource = loopingSound(horns, "traffic_horns");
+
+    // --- HUD ----------------------------------------------------------------------------------------------
     GameObject* root = canvas(scene, "Canvas");
-    label(scene, root, "Title", "CITY", kTop, {0, 100}, {1200, 120}, 80);
+    GameObject* controlls = fill(scene, root, "Controlls");
+    label(scene, controlls, "DriveHint", "Arrows or WASD to ride, Space to brake", kBottom, {0, -40}, {1200, 50},
+          30, Color::rgb(1, 1, 1, 0.8f));
+    GameObject* miniMap = panel(scene, root, "MiniMap", kBottomLeft, {30 + 170, -30 - 170}, {340, 340},
+                                Color::rgb(0.08f, 0.1f, 0.14f, 0.75f), 24);
+    miniMap->getComponent<platform::ui::Image>()->raycastTarget = false;
+    GameObject* timerBox = panel(scene, root, "TimerBox", kTop, {0, 60}, {260, 90}, Color::rgb(0, 0, 0, 0.55f), 20);
+    timerBox->getComponent<platform::ui::Image>()->raycastTarget = false;
+    platform::ui::Label* timeText = label(scene, timerBox, "TimerText", "00:00", kCenter, {0, 0}, {260, 90}, 56);
+    timeText->bold = true;
+    platform::ui::Label* hint = label(scene, root, "DestHint", "Follow the arrow to the column of light", kTop,
+                                      {0, 150}, {1200, 60}, 40, Color::rgb(1.0f, 0.86f, 0.3f));
+    hint->gameObject().addComponent<ShowDest>();
+
+    // --- panels (furnished by the front end) ----------------------------------------------------------------
+    GameObject* destPanel = panelSlot(scene, root, "DestPanel");
+    platform::ui::Label* briefing = label(scene, destPanel, "Text", "", kCenter, {0, -60}, {1100, 220}, 44);
+    GameObject* levelFailed = panelSlot(scene, root, "LevelFailed");
+    GameObject* levelCompl = panelSlot(scene, root, "LevelCompl");
+    for (const char* name : {"PauseScreen", "WatchAd", "NoAds", "NoInternet", "RatePanel", "MenuLoadScreen",
+                             "RestartLoadScreen"})
+        panelSlot(scene, root, name);
+
+    // The fade overlay draws over the HUD and lets presses through.
+    GameObject* fadeObject = fill(scene, root, "FadeImage");
+    auto* fade = fadeObject->addComponent<platform::ui::Image>();
+    fade->color = Color::rgb(0, 0, 0, 1);
+    fade->raycastTarget = false;
+    fadeObject->setActive(false);
+
+    // --- missions, controller, countdown ------------------------------------------------------------------------
+    gameplay::MissionRefs refs;
+    refs.motorBike = bike;
+    refs.mainCamera = mainCamera;
+    refs.cutSceneCamera = cutSceneCamera;
+    refs.controlls = controlls;
+    refs.miniMap = miniMap;
+    refs.levelCompl = levelCompl;
+    refs.fade = fade;
+    std::vector<GameObject*> levels = gameplay::buildMissions(scene, refs);
+
+    GameObject* manager = scene.createObject("LevelManager");
+    auto* lm = manager->addComponent<levelManager>();
+    lm->levels = levels;
+    lm->DestPanel = destPanel;
+    lm->Text = briefing;
+    lm->Music = musicSource;
+    lm->TrafficHorns = hornSource;
+
+    GameObject* timerObject = scene.createObject("Timer");
+    auto* timer = timerObject->addComponent<Timer>();
+    timer->timeText = timeText;
+    timer->levelFailed = levelFailed;
+    timer->MotorBike = bike;
+    timer->GamePlayBGM = music;
+    timer->timerBeep = timerObject->addComponent<AudioSource>();
+    timer->timerBeep->clip = platform::AudioClip::load("beep");
+
+    buildGameplayPanels(scene);
 }
 
 }  // namespace scenes

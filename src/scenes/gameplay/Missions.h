@@ -1,0 +1,34 @@
+// The fifteen mission roots of the gameplay scene, in level order under one parent, all inactive: each with
+// its mission script, its task targets (tag "Destination", only the first active) and its passengers.
+#pragma once
+
+#include <vector>
+
+namespace platform {
+class GameObject;
+class Scene;
+namespace ui {
+class Image;
+}
+}  // namespace platform
+
+namespace scenes::gameplay {
+
+// The scene objects every mission script refers to.
+struct MissionRefs {
+    platform::GameObject* motorBike = nullptr;
+    platform::GameObject* mainCamera = nullptr;
+    platform::GameObject* cutSceneCamera = nullptr;
+    platform::GameObject* controlls = nullptr;
+    platform::GameObject* miniMap = nullptr;
+    platform::GameObject* levelCompl = nullptr;
+    platform::ui::Image* fade = nullptr;
+};
+
+// Task targets are boxes this size around the stop, so riding along the street enters them.
+inline constexpr float kTargetWidth = 8, kTargetHeight = 4, kTargetLength = 8;
+
+// Builds the parent "Levels" and the fifteen roots "Level1Root" ... "Level15Root"; returns the roots.
+std::vector<platform::GameObject*> buildMissions(platform::Scene& scene, const MissionRefs& refs);
+
+}  // namespace scenes::gameplay

@@ -1,0 +1,51 @@
+#include "scenes/gameplay/Passengers.h"
+
+#include <array>
+#include <cmath>
+
+#include "platform/Animator.h"
+#include "platform/AudioSource.h"
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+
+namespace scenes::gameplay {
+
+namespace {
+constexpr std::array<const char*, 6> kVoices = {"voice_thank_you",  "voice_thanks_a_lot", "voice_great_ride",
+                                                "voice_see_you",    "voice_here_is_fine", "voice_hello"};
+constexpr float kPi = 3.14159265f;
+constexpr float kKerb = 3.2f;     // metres from the bike's line to where passengers wait
+constexpr float kSpacing = 0.8f;  // between passengers of one group
+constexpr float kQueueGap = 2.6f; // between groups waiting at the same stop
+}  // namespace
+
+platform::Animator* walkingFigure(platform::Scene& scene, platform::GameObject* parent, const std::string& name,
+                                  const Pose& pose, int voice) {
+    platform::GameObject* o = scene.createObject(name, parent);
+    o->transform().setPositionAndRotation(pose.position, platform::yawDegrees(pose.yaw));
+    auto* animator = o->addComponent<platform::Animator>();
+    auto* source = o->addComponent<platform::AudioSource>();
+    source->clip = platform::AudioClip::load(kVoices[static_cast<size_t>(voice) % kVoices.size()]);
+    return animator;
+}
+
+platform::GameObject* ridingPassenger(platform::Scene& scene, platform::GameObject* bike, const std::string& name,
+                                      int seat) {
+    platform::GameObject* o = scene.createObject(name, bike);
+    o->transform().localPosition = {0, 0.05f, -0.62f - 0.45f * static_cast<float>(seat)};
+    // An animator under the bike is drawn as a seated figure; it never walks.
+    o->addComponent<platform::Animator>();
+    o->setActive(false);
+    return o;
+}
+
+Pose waitingPose(const Pose& stop, int place, int queue) {
+    const float yaw = stop.yaw * kPi / 180;
+    const platform::Vec3 forward{std::sin(yaw), 0, std::cos(yaw)};
+    const platform::Vec3 right{std::cos(yaw), 0, -std::sin(yaw)};
+    const float along = kSpacing * static_cast<float>(place) - 0.4f + kQueueGap * static_cast<float>(queue);
+    // Facing the bike: a walk of about 3 m ends just beside it.
+    return {stop.position + right * kKerb + forward * along, stop.yaw - 90};
+}
+
+}  // namespace scenes::gameplay
