@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/AutopilotSwitch.h"
 #include "platform/Assets.h"
 #include "platform/LinuxDevice.h"
 #include "platform/Log.h"
@@ -84,6 +85,7 @@ int Game::setUp() {
     installTrace();
     eng->setBuildList(scenes::buildList());
     eng->onSceneLoaded([](int index) { platform::trace::emit("scene", std::to_string(index)); });
+    installAutopilotSwitch(*eng, opts.autopilot);
 
     if (opts.campaign) {
         campaign = std::make_unique<Campaign>();
@@ -159,7 +161,8 @@ void Game::registerShotCommand(bool headless) {
                                               ctx.exitCode = 2;
                                               return O::Fail;
                                           }
-                                          return O::Continue;
+                                          // The picture is taken when this frame is drawn: later commands wait.
+                                          return O::Yield;
                                       }});
 }
 

@@ -15,6 +15,7 @@ struct Options {
     std::string scriptFile;
     std::string assetsDir;
     bool trace = false;
+    bool autopilot = false;   // the bike drives itself to each task
     std::string screenshot;   // window: write frame `frames` (default 1) to this PNG and exit
     bool fullscreen = false;  // window: start fullscreen (F11 toggles)
     bool campaign = false;    // headless: all fifteen missions under the autopilot, then a table

@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
     cli.add_option("--screenshot", o.screenshot, "write frame N (--frames, default 1) to this PNG and exit");
     cli.add_flag("--fullscreen", o.fullscreen, "start fullscreen (F11 toggles)");
     cli.add_flag("--trace", o.trace, "print analytics events, log lines and scene switches with the game time");
+    cli.add_flag("--autopilot", o.autopilot, "the bike drives itself to each task");
     cli.add_flag("--campaign", o.campaign, "headless: play all fifteen missions under the autopilot, print a table");
     cli.add_option("--promo-url", o.promoUrl, "address of the promo catalogue (http or https)");
     cli.add_option("--ads", o.ads, "simulated ad network: fill, nofill, fail-to-show or slow")
