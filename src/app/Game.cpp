@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "app/AutopilotSwitch.h"
+#include "app/GameplayCommands.h"
+#include "frontend/LevelSelection.h"
 #include "platform/Assets.h"
 #include "platform/LinuxDevice.h"
 #include "platform/Log.h"
@@ -93,6 +95,7 @@ int Game::setUp() {
     }
     if (!opts.scriptFile.empty()) {
         registerShotCommand(opts.headless);
+        registerGameplayCommands();
         script = std::make_unique<ScriptDriver>();
         std::string error;
         if (!script->load(opts.scriptFile, error)) {
@@ -104,8 +107,15 @@ int Game::setUp() {
     return 0;
 }
 
+int Game::firstScene() {
+    if (opts.level == 0) return scenes::kMainMenu;
+    // Straight into a mission, as if the level selection had chosen it (the gameplay scene checks the range).
+    LevelSelection::SelectedLevel = opts.level;
+    return scenes::kGameplay;
+}
+
 int Game::runHeadless() {
-    eng->loadFirstScene(scenes::kMainMenu);
+    eng->loadFirstScene(firstScene());
     // Without a script or a frame limit a headless run shows ten seconds of the game and ends.
     long limit = opts.frames > 0 ? opts.frames
                  : (script || campaign ? 0 : static_cast<long>(10.0 / eng->config().fixedFrameTime));
@@ -133,7 +143,7 @@ int Game::runWindowed() {
         return 1;
     }
     window.attach(*eng);
-    eng->loadFirstScene(scenes::kMainMenu);
+    eng->loadFirstScene(firstScene());
     platform::sdl::RunLimits limits;
     limits.frames = opts.screenshot.empty() ? opts.frames : std::max(1L, opts.frames);
     limits.screenshot = opts.screenshot;

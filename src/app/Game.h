@@ -30,6 +30,8 @@ public:
 private:
     void installServices();
     void installTrace();
+    // The scene a run starts in: the main menu, or the gameplay scene with --level.
+    int firstScene();
     int runHeadless();
     int runWindowed();
     // The script command `shot FILE`: a PNG of the next drawn frame (window runs only).

@@ -15,6 +15,7 @@ struct Options {
     std::string scriptFile;
     std::string assetsDir;
     bool trace = false;
+    int level = 0;            // --level N: start in the gameplay scene with mission N (0: the main menu)
     bool autopilot = false;   // the bike drives itself to each task
     std::string screenshot;   // window: write frame `frames` (default 1) to this PNG and exit
     bool fullscreen = false;  // window: start fullscreen (F11 toggles)
