@@ -7,7 +7,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "platform/ui/Picture.h"
 
@@ -28,18 +27,10 @@ public:
     bool ready = false;                                     // the icon arrived and spriteRunTime is made
     platform::ui::PictureRef spriteRunTime;                 // the whole icon, pivot at its centre, 100 px a unit
 
-    // Parses one JSON object into a new record by key name. Missing keys keep their defaults and unknown keys
-    // are ignored; text that is not one JSON object, or a known key holding the wrong type (or an id outside
-    // 32 bits), gives nothing.
+    // Parses one JSON object into a new record by key name (see PromoCatalogue::parseRecord); nothing when
+    // the text is not such a record.
     static std::optional<IconAd> CreateIconFromJSON(const std::string& jsonString);
 
     // Opens the store's web page for this app with the system's URL opener (never a shell).
     void CallIcon() const;
-
-    // The catalogue body cut into record texts: split at every '}', and of each piece but the last the first
-    // character dropped and '}' appended. A piece with nothing to drop is kept as "" (it parses as nothing).
-    static std::vector<std::string> splitCatalogue(const std::string& body);
-    // The store page of `bundleId` under `storeAddress` (https): the value is percent-encoded, so no text in a
-    // catalogue can add query keys, a fragment or a path to it.
-    static std::string storePageUrl(const std::string& storeAddress, const std::string& bundleId);
 };

@@ -11,6 +11,7 @@
 #include "platform/Time.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "promo/PromoCatalogue.h"
 
 using namespace platform;
 
@@ -73,7 +74,7 @@ Sequence ServerIconAD::GetRequest(std::string uri) {
 
     const std::string body = response.text;
     log::info(body);
-    std::vector<std::string> records = IconAd::splitCatalogue(body);
+    std::vector<std::string> records = PromoCatalogue::records(body);
     log::info(std::to_string(records.size()));
     for (size_t i = 0; i < records.size(); ++i) {
         log::info(records[i]);

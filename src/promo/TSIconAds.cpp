@@ -14,11 +14,12 @@ IconAd* TSIconAds::record() const {
     return service->fetchedAds[static_cast<size_t>(indexOfAd)].get();
 }
 
-void TSIconAds::start() {
+void TSIconAds::awake() {
     if (auto* image = getComponent<ui::Image>()) image->setEnabled(false);
     if (auto* button = getComponent<ui::Button>()) button->setEnabled(false);
-    startSequence(WaitForAdsToBeFetched());
 }
+
+void TSIconAds::start() { startSequence(WaitForAdsToBeFetched()); }
 
 Sequence TSIconAds::WaitForAdsToBeFetched() {
     ServerIconAD* service = ServerIconAD::serverAdInstance.get();

@@ -24,7 +24,9 @@ public:
     // The slot's button listener.
     void onclick();
 
-    // First activation: hidden, not pressable, polling.
+    // First activation: hidden and not pressable at once (awake), polling from the first frame (start), when
+    // every service object of the scene has been created.
+    void awake() override;
     void start() override;
 
     // Seconds between polls while no service exists (a scene entered without the menu).

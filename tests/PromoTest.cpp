@@ -1,0 +1,287 @@
+// The promo service, its records and the icon slots on the headless engine with a scripted HTTP client:
+// catalogue processing and its log lines, the record format, the back key, the panel, slot polling while
+// offline, the service's own picture and ScaleIcons.
+#include <gtest/gtest.h>
+
+#include "platform/Camera.h"
+#include "platform/Input.h"
+#include "platform/SceneManager.h"
+#include "platform/net/ImageCodec.h"
+#include "platform/net/ScriptedHttpClient.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiEvents.h"
+#include "promo/IconAd.h"
+#include "promo/PromoCatalogue.h"
+#include "promo/ScaleIcons.h"
+#include "support/PromoHarness.h"
+
+namespace {
+
+using namespace platform;
+using namespace promotest;
+using net::ScriptedHttpClient;
+
+const std::string kCatalogue = "http://promo.test/catalogue.json";
+
+struct Scripted {
+    std::unique_ptr<ScriptedHttpClient> owned = std::make_unique<ScriptedHttpClient>();
+    ScriptedHttpClient* client = owned.get();
+};
+
+TEST(PromoCatalogueTest, CatalogueIsCutAtEveryClosingBrace) {
+    struct Case {
+        std::string body;
+        std::vector<std::string> records;
+    } cases[] = {
+        {"[]", {}},
+        {"", {}},
+        {"[{\"id\":1}]", {"{\"id\":1}"}},
+        {"[{\"id\":1},{\"id\":2}]", {"{\"id\":1}", "{\"id\":2}"}},
+        {"[{\"id\":1}, {\"id\":2}]", {"{\"id\":1}", " {\"id\":2}"}},  // a blank after the comma stays
+        {"}}", {"", ""}},                                             // nothing to drop: empty records
+        {"[{\"a\":\"x\"}junk", {"{\"a\":\"x\"}"}},                   // what follows the last brace is ignored
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        EXPECT_EQ(PromoCatalogue::records(c.body), c.records);
+    }
+}
+
+TEST(IconAdTest, RecordsAreReadByKeyName) {
+    auto full = IconAd::CreateIconFromJSON(record(7, "com.maker.app", true, "https://cdn.test/a.png"));
+    ASSERT_TRUE(full);
+    EXPECT_EQ(full->id, 7);
+    EXPECT_EQ(full->bundle_id, "com.maker.app");
+    EXPECT_EQ(full->image_url, "unused");
+    EXPECT_TRUE(full->active);
+    EXPECT_EQ(full->image_link, "https://cdn.test/a.png");
+    EXPECT_EQ(full->hit_link, "unused");
+    EXPECT_FALSE(full->ready);
+
+    auto sparse = IconAd::CreateIconFromJSON("{\"bundle_id\":\"b\",\"extra\":[1,2],\"more\":{\"x\":1}}");
+    ASSERT_TRUE(sparse) << "missing keys keep their defaults, unknown keys are ignored";
+    EXPECT_EQ(sparse->bundle_id, "b");
+    EXPECT_EQ(sparse->id, 0);
+    EXPECT_FALSE(sparse->active);
+
+    for (const char* bad : {"", "{", "[1]", "42", "\"text\"", "{\"id\":\"7\"}", "{\"active\":\"true\"}",
+                            "{\"bundle_id\":5}", "{\"id\":2147483648}", "{\"id\":-2147483649}", "{\"id\":1.5}",
+                            "{\"image_link\":null}", "{\"a\":1}}"})
+        EXPECT_FALSE(IconAd::CreateIconFromJSON(bad)) << bad;
+    EXPECT_EQ(IconAd::CreateIconFromJSON("{\"id\":-2147483648}")->id, INT32_MIN);
+}
+
+TEST(PromoCatalogueTest, StorePageCarriesTheBundleIdAsOneEncodedValue) {
+    EXPECT_EQ(PromoCatalogue::storePageUrl("https://play.google.com/", "com.maker.app"),
+              "https://play.google.com/store/apps/details?id=com.maker.app");
+    EXPECT_EQ(PromoCatalogue::storePageUrl("https://store.test", "a&x=1#frag"),
+              "https://store.test/store/apps/details?id=a%26x%3D1%23frag");
+}
+
+class ServerIconADTest : public ::testing::Test {
+protected:
+    Scripted http;
+    PromoGame game{std::move(http.owned), kCatalogue};
+    std::string pngA = net::encodePng(icon(64, 32, 90));
+
+    std::string threeRecords() const {
+        return "[" + record(1, "com.maker.one", true, "http://promo.test/a.png") + "," +
+               record(2, "com.maker.two", false, "http://promo.test/b.png") + "," +
+               record(3, "com.pillion.game", true, "http://promo.test/c.png") + "]";
+    }
+};
+
+TEST_F(ServerIconADTest, CatalogueIsLoggedSplitFilteredAndShown) {
+    std::string body = threeRecords();
+    http.client->answer(kCatalogue, ScriptedHttpClient::Reply::ok(body));
+    http.client->answer("http://promo.test/a.png", ScriptedHttpClient::Reply::ok(pngA));
+    game.start();
+    game.engine.runFrames(5);
+
+    auto records = PromoCatalogue::records(body);
+    std::vector<std::string> expected = {"200", body, "3", records[0], records[1], records[2], "fetched 0", body};
+    std::vector<std::string> lines = game.linesFrom("200");
+    ASSERT_GE(lines.size(), expected.size());
+    lines.resize(expected.size());
+    EXPECT_EQ(lines, expected);
+
+    ServerIconAD* s = game.service();
+    ASSERT_TRUE(s);
+    EXPECT_TRUE(s->adsFetched);
+    ASSERT_EQ(s->fetchedAds.size(), 1u);
+    EXPECT_EQ(s->fetchedAds[0]->bundle_id, "com.maker.one");
+    EXPECT_EQ(http.client->requests, (std::vector<std::string>{kCatalogue, "http://promo.test/a.png"}));
+    EXPECT_TRUE(game.object("IconPlace0")->activeSelf());
+    for (const char* p : {"IconPlace1", "IconPlace2", "IconPlace3"}) EXPECT_FALSE(game.object(p)->activeSelf()) << p;
+
+    const IconAd& ad = *s->fetchedAds[0];
+    ASSERT_TRUE(ad.ready);
+    ASSERT_TRUE(ad.myTexture);
+    EXPECT_EQ(ad.myTexture->width, 64);
+    EXPECT_EQ(ad.myTexture->height, 32);
+    EXPECT_EQ(ad.myTexture->rgba, icon(64, 32, 90).rgba);
+    ASSERT_TRUE(ad.spriteRunTime);
+    EXPECT_EQ(ad.spriteRunTime->pixels, ad.myTexture);
+    EXPECT_EQ(ad.spriteRunTime->pivot, Vec2(0.5f, 0.5f));
+    EXPECT_FLOAT_EQ(ad.spriteRunTime->pixelsPerUnit, 100);
+
+    // Fetched once per process: nothing asks again, whatever scenes come and go.
+    game.engine.loadScene(1);
+    game.engine.runFor(30);
+    EXPECT_EQ(http.client->count(kCatalogue), 1);
+}
+
+TEST_F(ServerIconADTest, ALaterServiceObjectIsDestroyedAndItsButtonAdopted) {
+    http.client->answer(kCatalogue, ScriptedHttpClient::Reply::ok("[" + record(1, "com.a", true, "http://promo.test/a.png") + "]"));
+    http.client->answer("http://promo.test/a.png", ScriptedHttpClient::Reply::ok(pngA));
+    game.start();
+    game.engine.runFrames(3);
+    ServerIconAD* first = game.service();
+    GameObject* firstButton = game.object("MoreGamesClicked");
+
+    game.engine.loadScene(1);
+    game.engine.runFrames(2);
+    game.engine.loadScene(0);
+    game.engine.runFrames(2);
+    int services = 0;
+    for (GameObject* o : game.engine.allObjects()) services += o->getComponent<ServerIconAD>() != nullptr;
+    EXPECT_EQ(services, 1);
+    EXPECT_EQ(game.service(), first);
+    EXPECT_EQ(http.client->count(kCatalogue), 1);
+
+    // The surviving panel opens from the new menu's button and hides that button.
+    GameObject* button = game.object("MoreGamesClicked");
+    ASSERT_TRUE(button);
+    EXPECT_NE(button, firstButton);
+    ASSERT_TRUE(ui::clickByName("MoreGamesClicked"));
+    EXPECT_TRUE(game.shown("AdsPanel"));
+    EXPECT_FALSE(button->activeSelf());
+    ASSERT_TRUE(ui::clickByName("CloseAdsPanel"));
+    EXPECT_FALSE(game.shown("AdsPanel"));
+    EXPECT_TRUE(button->activeSelf());
+}
+
+TEST_F(ServerIconADTest, PanelOperations) {
+    http.client->answer(kCatalogue, ScriptedHttpClient::Reply::ok(threeRecords()));
+    game.start();
+    ServerIconAD* s = game.service();
+    // Before the catalogue: no records, the button keeps the panel closed.
+    s->MoreGamesClicked();
+    EXPECT_FALSE(game.shown("AdsPanel"));
+    EXPECT_TRUE(game.shown("MoreGamesClicked"));
+    s->ShowAdsPanel();
+    EXPECT_TRUE(game.shown("AdsPanel"));
+    s->HideAdsPanel();
+    EXPECT_FALSE(game.shown("AdsPanel"));
+
+    game.engine.runFrames(3);
+    s->MoreGamesClicked();
+    EXPECT_TRUE(game.shown("AdsPanel"));
+    EXPECT_FALSE(game.shown("MoreGamesClicked"));
+    s->CancelMoreGames();
+    EXPECT_FALSE(game.shown("AdsPanel"));
+    EXPECT_TRUE(game.shown("MoreGamesClicked"));
+}
+
+TEST_F(ServerIconADTest, BackKeySwitchesScenesAtMostOncePerSecondOfRealTime) {
+    game.start();
+    auto pressAt = [&](double t) {
+        game.engine.runUntil([&] { return game.engine.time().realtime >= t - 1e-9; }, 100);
+        Input::pressKey(Key::Escape);
+        game.engine.runFrames(2);  // the press counts in the next update; the switch at that frame's end
+    };
+    pressAt(0.5);  // within the first second after start-up: ignored
+    EXPECT_EQ(SceneManager::activeSceneIndex(), 0);
+    pressAt(1.2);
+    EXPECT_EQ(SceneManager::activeSceneIndex(), 1);
+    pressAt(1.7);  // 0.5 s after the accepted press
+    EXPECT_EQ(SceneManager::activeSceneIndex(), 1);
+    pressAt(2.7);  // 1.5 s after it: back to the menu
+    EXPECT_EQ(SceneManager::activeSceneIndex(), 0);
+
+    // Real time, not game time: the key works at time scale 0 and in any other scene.
+    game.engine.loadScene(2);
+    game.engine.runFrames(1);
+    Time::setTimeScale(0);
+    pressAt(4.0);
+    EXPECT_EQ(SceneManager::activeSceneIndex(), 0);
+    Time::setTimeScale(1);
+}
+
+TEST_F(ServerIconADTest, SlotsPollAtTheServiceWaitWhileOffline) {
+    http.client->answer(kCatalogue, ScriptedHttpClient::Reply::ok("[" + record(1, "com.a", true, "http://promo.test/a.png") + "]"));
+    http.client->answer("http://promo.test/a.png", ScriptedHttpClient::Reply::ok(pngA));
+    game.device->reach = Reachability::NotReachable;
+    game.start();
+    game.engine.runFor(50);
+    EXPECT_EQ(game.service()->waitTime, 10);
+    EXPECT_TRUE(http.client->requests.empty());
+    game.device->reach = Reachability::ViaLocalAreaNetwork;
+
+    // The fetch at 55 s brings the catalogue and the icon within two frames, just after the slot's poll of
+    // that moment found no icon; the slot's next poll comes a full wait of 10 s later.
+    double readyAt = -1, shownAt = -1;
+    for (int i = 0; i < 60 * 20 && shownAt < 0; ++i) {
+        game.engine.runFrames(1);
+        ServerIconAD* s = game.service();
+        if (readyAt < 0 && !s->fetchedAds.empty() && s->fetchedAds[0]->ready) readyAt = Time::time();
+        if (game.iconShown("PromoSlot")) shownAt = Time::time();
+    }
+    EXPECT_NEAR(readyAt, 55.05, 0.06);
+    EXPECT_NEAR(shownAt, 65.0, 0.1);
+}
+
+TEST_F(ServerIconADTest, ShowAdIconPutsTheIconOnTheServiceWithAFreshClickBox) {
+    http.client->answer(kCatalogue, ScriptedHttpClient::Reply::ok("[" + record(1, "com.a", true, "http://promo.test/a.png") + "]"));
+    http.client->answer("http://promo.test/a.png", ScriptedHttpClient::Reply::ok(pngA));
+    game.start();
+    game.engine.runFrames(4);
+    ServerIconAD* s = game.service();
+    s->ShowAdIcon(5);  // no such record: nothing happens
+    s->ShowAdIcon(-1);
+    EXPECT_FALSE(s->gameObject().getComponent<ui::Image>()->enabled());
+    s->ShowAdIcon(0);
+    s->ShowAdIcon(0);
+    auto* image = s->gameObject().getComponent<ui::Image>();
+    EXPECT_TRUE(image->enabled());
+    EXPECT_EQ(image->picture, s->fetchedAds[0]->spriteRunTime);
+    int boxes = 0;
+    for (GameObject* c : s->gameObject().children())
+        if (c->name == ServerIconAD::kClickBoxName && !c->destroyed()) {
+            ++boxes;
+            EXPECT_EQ(c->getComponent<ui::RectTransform>()->rect().size, Vec2(64, 32));
+        }
+    EXPECT_EQ(boxes, 1);
+}
+
+TEST(ScaleIconsTest, SizedByTheOrthographicCameraAndMovedToTheLeftEdge) {
+    Engine engine;
+    Camera* camera = nullptr;
+    GameObject* target = nullptr;
+    engine.setBuildList({[&](Scene& s) {
+        GameObject* cam = s.createObject("MainCamera");
+        camera = cam->addComponent<Camera>();
+        camera->orthographic = true;
+        camera->orthographicSize = 5;
+        cam->transform().localPosition = {3, 0, -10};
+        target = s.createObject("Icon");
+        target->transform().localPosition = {40, 2, 7};
+        target->addComponent<ScaleIcons>();
+        target->setActive(false);
+    }});
+    engine.loadFirstScene(0);
+    target->setActive(true);
+    EXPECT_EQ(target->transform().localScale, Vec3(900, 900, 1));
+    Vec3 p = target->transform().position();
+    EXPECT_FLOAT_EQ(p.x, camera->screenToWorldPoint({0, 0, 0}).x);
+    EXPECT_NE(p.x, 40.f);
+    EXPECT_FLOAT_EQ(p.y, 2);
+    EXPECT_FLOAT_EQ(p.z, 7);
+
+    camera->orthographicSize = 2;
+    target->setActive(false);
+    target->setActive(true);
+    EXPECT_EQ(target->transform().localScale, Vec3(360, 360, 1));
+}
+
+}  // namespace
