@@ -168,6 +168,8 @@ public:
     // What is on screen, and the window's close button.
     virtual AdDisplay display() const { return {}; }
     virtual void pressClose() {}
+    // A tap on the visible banner.
+    virtual void pressBanner() {}
     void setPresenter(AdPresenter* p) { presenter = p; }
 
     // Called once per frame by the engine: advances loads and shown ads, delivers events on the main thread.

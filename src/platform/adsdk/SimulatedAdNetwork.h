@@ -69,7 +69,7 @@ public:
     // The close button of the full-screen ad (the window routes its button here).
     void pressClose() override;
     // The player taps the visible banner: it opens, and closes again a frame later.
-    void pressBanner();
+    void pressBanner() override;
 
     void update() override;
 
