@@ -104,6 +104,12 @@ void MotorbikeController::step(float dt) {
     btVector3 v = body->getLinearVelocity();
     float vf = float(v.x()) * fwd.x + float(v.z()) * fwd.y;
 
+    // Keys read here reach the wheel in the frame they were pressed; the autopilot writes `rider` itself.
+    if (!autopilotDriving) {
+        bool reset = rider.reset;
+        rider = combineRiderInput(Engine::current().input(), gamepad, touch);
+        rider.reset = rider.reset || reset;
+    }
     RiderInput in = controlEnabled ? rider : RiderInput{};
     float throttle = neutral ? 0.f : std::clamp(in.throttle, 0.f, 1.f);
     float brake = std::clamp(in.brake, 0.f, 1.f);
