@@ -4,6 +4,8 @@
 #include <functional>
 #include <map>
 
+#include "platform/Engine.h"
+
 namespace platform::sdl {
 
 namespace {
@@ -148,6 +150,17 @@ void brake(Painter& p, Vec2 c, float s, const Color& col) {
     p.rect({c - Vec2(s * 0.2f, s * 0.06f), {s * 0.4f, s * 0.12f}}, col, s * 0.03f);
 }
 
+void spinner(Painter& p, Vec2 c, float s, const Color& col) {
+    // Eight dots, the brightest one running round with the real clock.
+    double t = Engine::exists() ? Engine::current().time().realtime : 0.0;
+    int lead = int(t * 10) % 8;
+    for (int i = 0; i < 8; ++i) {
+        float a = float(i) * float(M_PI) / 4 - float(M_PI) / 2;
+        float fade = float((i - lead + 8) % 8) / 8.f;
+        p.disc(c + s * 0.34f * Vec2(std::cos(a), std::sin(a)), s * 0.07f, withAlpha(col, 1.f - 0.8f * fade));
+    }
+}
+
 const std::map<std::string, Draw>& table() {
     static const std::map<std::string, Draw> t = {
         {"music_on", note},
@@ -167,6 +180,8 @@ const std::map<std::string, Draw>& table() {
         {"more", grid},
         {"privacy", shield},
         {"video", video},
+        {"video_ad", video},
+        {"loading", spinner},
         {"rate", star},
         {"brake", brake},
         {"arrow_left", [](Painter& p, Vec2 c, float s, const Color& k) { arrow(p, c, s, k, float(M_PI)); }},

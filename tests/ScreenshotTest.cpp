@@ -1,0 +1,208 @@
+// Screenshots of the real scenes through a real window (SDL_VIDEODRIVER=offscreen under ctest): the main menu,
+// the level selection with its locks, a mission with its HUD, timer and minimap, and a passenger cut-scene in
+// the middle of its fade. Each picture is written as a PNG, read back, and checked for the colours expected
+// in the regions where the scene puts its panels, buttons, labels, sky and road.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/Camera.h"
+#include "platform/PrefKeys.h"
+#include "platform/sdl/Png.h"
+#include "platform/sdl/Window.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiEvents.h"
+#include "scenes/FrontEndWidgets.h"
+#include "support/GameplayHarness.h"
+#include "support/PixelCheck.h"
+
+namespace {
+
+using namespace platform;
+using pixelcheck::average;
+using pixelcheck::Box;
+using pixelcheck::count;
+using pixelcheck::near;
+namespace pal = scenes::frontend::palette;
+
+Vec3 rgb255(Color c) { return {c.r * 255, c.g * 255, c.b * 255}; }
+
+// Where an element lies in the picture, shrunk by `inset` pixels on every side (edges are anti-aliased).
+Box boxOf(const GameObject* o, int inset = 4) {
+    ui::Rect r = o->getComponent<ui::RectTransform>()->rect();
+    float s = ui::Canvas::scale();
+    return {int(r.min.x * s) + inset, int(r.min.y * s) + inset, int(r.size.x * s) - 2 * inset,
+            int(r.size.y * s) - 2 * inset};
+}
+
+GameObject* named(const std::string& name) {
+    GameObject* found = nullptr;
+    for (GameObject* o : engine().allObjects())
+        if (o->name == name && (!found || o->activeInHierarchy())) found = o;
+    return found;
+}
+
+// Writes the picture as a PNG next to the test run and reads the file back, so the checks see the saved file.
+ui::Pixels saved(const ui::Pixels& px, const std::string& name) {
+    std::filesystem::create_directories("screenshots");
+    std::string path = "screenshots/" + name + ".png";
+    EXPECT_TRUE(sdl::Png::save(px, path));
+    auto back = sdl::Png::load(path);
+    EXPECT_TRUE(back.has_value()) << path;
+    return back ? *back : ui::Pixels{};
+}
+
+class ScreenshotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        missiontest::resetProcessState();
+        sdl::WindowOptions o;
+        o.audio = false;
+        window = std::make_unique<sdl::Window>(o);
+        if (!window->ok()) GTEST_SKIP() << "no window here: " << window->error();
+    }
+    void TearDown() override {
+        if (window) window->detach();
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) window->step(1.0 / 60);
+    }
+    std::unique_ptr<sdl::Window> window;
+};
+
+TEST_F(ScreenshotTest, MainMenu) {
+    Engine e;
+    e.services().prefs->setInt(prefs::kPrivPolicy, 2);
+    e.setBuildList(scenes::buildList());
+    window->attach(e);
+    e.loadFirstScene(scenes::kMainMenu);
+    frames(20);
+    ui::Pixels px = saved(window->capture(), "main-menu");
+    ASSERT_EQ(px.width, 1280);
+
+    // Backdrop in the lower corners, the play button in its own colour, the title's letters in theirs.
+    EXPECT_TRUE(near(average(px, {0, 650, 80, 60}), rgb255(pal::kBackdrop), 6));
+    GameObject* play = named("Play");
+    ASSERT_TRUE(play && play->activeInHierarchy());
+    Box button = boxOf(play, 30);
+    EXPECT_GT(count(px, button, rgb255(pal::kPrimary), 12), button.w * button.h / 2);
+    // The caption: white pixels inside the button.
+    EXPECT_GT(count(px, button, {255, 255, 255}, 40), 200);
+    Box title = boxOf(named("Title"), 0);
+    int letters = count(px, title, rgb255(pal::kTitle), 20);
+    EXPECT_GT(letters, 3000);
+    EXPECT_LT(letters, title.w * title.h / 2);
+    // The settings toggles show their icons: light pixels inside the music button.
+    EXPECT_GT(count(px, boxOf(named("MusicBtn")), {255, 255, 255}, 60), 100);
+}
+
+TEST_F(ScreenshotTest, LevelSelectionShowsLocks) {
+    Engine e;
+    e.services().prefs->setInt(prefs::kOpenLevels, 2);
+    e.setBuildList(scenes::buildList());
+    window->attach(e);
+    e.loadFirstScene(scenes::kLevelSelection);
+    frames(10);
+    ui::Pixels px = saved(window->capture(), "level-selection");
+
+    // Open levels: the tile's colour with its number; locked ones: a dark veil and a white padlock.
+    for (int level : {1, 2}) {
+        SCOPED_TRACE(level);
+        Box tile = boxOf(named("Level" + std::to_string(level)), 20);
+        Color c = named("Level" + std::to_string(level))->getComponent<ui::Image>()->color;
+        EXPECT_GT(count(px, tile, rgb255(c), 10), tile.w * tile.h / 2);
+        EXPECT_FALSE(named("Level" + std::to_string(level) + "Lock")->activeInHierarchy());
+    }
+    for (int level : {3, 9, 15}) {
+        SCOPED_TRACE(level);
+        GameObject* tile = named("Level" + std::to_string(level));
+        Color c = tile->getComponent<ui::Image>()->color;
+        Box b = boxOf(tile, 20);
+        EXPECT_LT(count(px, b, rgb255(c), 10), b.w * b.h / 20);
+        Vec3 avg = average(px, b);
+        EXPECT_LT(avg.x + avg.y + avg.z, (c.r + c.g + c.b) * 255 * 0.6f);
+        Box lock = boxOf(named("Level" + std::to_string(level) + "Padlock"), 0);
+        EXPECT_GT(count(px, lock, {255, 255, 255}, 25), lock.w * lock.h / 5);
+    }
+}
+
+class MissionScreenshot : public ScreenshotTest {
+protected:
+    // Mission 1 in the gameplay scene, briefing dismissed, the chase camera settled behind the bike.
+    void ride(missiontest::Gameplay& g) {
+        window->attach(g.engine);
+        g.start();
+        g.dismissBriefing();
+        frames(150);
+    }
+};
+
+TEST_F(MissionScreenshot, HudTimerAndMinimapOverTheCity) {
+    missiontest::Gameplay g(1);
+    ride(g);
+    ui::Pixels px = saved(window->capture(), "mission");
+
+    // Sky above the street, asphalt below the horizon in front of the bike.
+    Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+    EXPECT_GT(count(px, {0, 0, 1280, 200}, rgb255(cam->clearColor), 12), 3000);
+    Vec3 road = average(px, {560, 600, 40, 40});
+    EXPECT_LT(road.x, 70);
+    EXPECT_LT(road.z, 80);
+    EXPECT_GT(road.x + road.y + road.z, 15);
+
+    // The countdown: white digits on its panel, reading just under three minutes.
+    GameObject* timer = nullptr;
+    for (GameObject* o : engine().allObjects())
+        if (auto* l = o->getComponent<ui::Label>(); l && o->activeInHierarchy() && l->text.find(':') != std::string::npos)
+            timer = o;
+    ASSERT_NE(timer, nullptr) << "no timer label";
+    EXPECT_EQ(timer->getComponent<ui::Label>()->text.substr(0, 3), "02:");
+    EXPECT_GT(count(px, boxOf(timer, 0), {255, 255, 255}, 40), 300);
+
+    // The minimap: its dark ground, grey streets and the red arrow of the bike in the middle.
+    GameObject* map = named("MiniMap");
+    ASSERT_TRUE(map && map->activeInHierarchy());
+    Box m = boxOf(map, 6);
+    EXPECT_GT(count(px, m, {41, 51, 43}, 14), m.w * m.h / 4);
+    EXPECT_GT(count(px, m, {158, 163, 168}, 20), 400);
+    Box centre{m.x + m.w / 2 - 15, m.y + m.h / 2 - 15, 30, 30};
+    EXPECT_GT(count(px, centre, {242, 51, 38}, 30), 40);
+}
+
+TEST_F(MissionScreenshot, CutSceneMidFade) {
+    missiontest::Gameplay g(1);
+    ride(g);
+    // The pick-up, then the drop-off: its cut-scene camera stands at the passenger's home.
+    g.reachActive(1);
+    frames(6 * 60);
+    g.reachActive(1);
+    // Half way through the one-second fade from black.
+    frames(30);
+    ui::Pixels px = saved(window->capture(), "cut-scene-fade");
+
+    ui::Image& overlay = g.overlay();
+    ASSERT_TRUE(overlay.gameObject().activeInHierarchy());
+    float alpha = overlay.color.a;
+    EXPECT_GT(alpha, 0.2f);
+    EXPECT_LT(alpha, 0.8f);
+    EXPECT_TRUE(g.active("CutSceneCamera"));
+    EXPECT_FALSE(g.active("MiniMap"));
+
+    // The same frame without the overlay: the cut-scene view of the street, which the fade darkens evenly.
+    overlay.gameObject().setActive(false);
+    ui::Pixels plain = window->capture();
+    overlay.gameObject().setActive(true);
+    Vec3 sky = rgb255(Camera::main()->clearColor);
+    EXPECT_LT(count(plain, {0, 0, 1280, 720}, sky, 10), 1280 * 720 * 3 / 4) << "the view shows the city";
+    for (Box b : {Box{0, 0, 640, 360}, Box{640, 0, 640, 360}, Box{0, 360, 640, 360}, Box{640, 360, 640, 360}}) {
+        Vec3 dimmed = average(px, b), full = average(plain, b);
+        EXPECT_TRUE(near(dimmed, full * (1 - alpha), 4)) << "quarter at " << b.x << "," << b.y;
+    }
+    EXPECT_EQ(count(px, {0, 0, 1280, 720}, sky, 10), 0);
+}
+
+}  // namespace
