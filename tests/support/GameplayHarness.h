@@ -45,7 +45,10 @@ class Gameplay {
 public:
     // Starts the gameplay scene with `level` selected and lets its first frame run (briefing open).
     explicit Gameplay(int level, bool resetState = true) {
+        // The ad manager and the menu music belong to the engine that is gone; the other values carry over.
         if (resetState) resetProcessState();
+        MobAdsNetwork::resetProcessState();
+        BGMLoop::resetProcessState();
         platform::log::setConsole(false);
         auto& s = engine.services();
         auto a = std::make_unique<platform::RecordingAnalytics>();
