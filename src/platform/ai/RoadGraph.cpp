@@ -202,6 +202,7 @@ std::vector<Vec2> RoadGraph::route(Vec2 p, Vec2 heading, Vec2 q, float uTurnSeco
     std::vector<Vec2> out;
     for (Vec2 v : path)
         if (out.empty() || glm::length(v - out.back()) > 0.05f) out.push_back(v);
+    if (out.size() < 2) out.push_back(g.point);  // already there: a path of one stretch, however short
     return out;
 }
 

@@ -85,13 +85,19 @@ CityLayout makeLayout() {
         float sign = glm::dot(s - rp.point, side) >= 0 ? 1.f : -1.f;
         Vec2 base = rp.point + side * sign * (e.width * 0.5f + c.pavement * 0.6f) + d * glm::dot(s - rp.point, d);
         // Near a junction the pavement gives way to the crossing street: slide the shelter along until clear.
+        auto clear = [&](Vec2 centre) {
+            for (float u : {-2.f, 2.f})
+                for (float w : {-0.7f, 0.7f})
+                    if (roads->onRoad(centre + d * u + side * w, 0.3f)) return false;
+            return true;
+        };
         Vec2 at = base;
         for (float shift = 0; shift < 30; shift += 1.f) {
-            if (!roads->onRoad(base + d * shift, 2.3f)) {
+            if (clear(base + d * shift)) {
                 at = base + d * shift;
                 break;
             }
-            if (!roads->onRoad(base - d * shift, 2.3f)) {
+            if (clear(base - d * shift)) {
                 at = base - d * shift;
                 break;
             }

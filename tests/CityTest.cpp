@@ -1,0 +1,174 @@
+// The shipped city and its road network: every mission stop on a lane along its street, one connected network
+// that routes by time, buildings and furniture off the roads, few meshes and one static collider object, and
+// the minimap fed with roads, the bike's pose and markers.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/Collider.h"
+#include "platform/Engine.h"
+#include "platform/Mesh.h"
+#include "platform/ai/RoadGraph.h"
+#include "platform/minimap/Minimap.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "scenes/MotorbikeObject.h"
+#include "scenes/city/City.h"
+#include "scenes/city/CityLayout.h"
+#include "scenes/city/MissionStops.h"
+
+using namespace platform;
+namespace city = scenes::city;
+
+namespace {
+
+Vec2 yawDirection(float yaw) {
+    float r = yaw * 3.14159265f / 180.f;
+    return {std::sin(r), std::cos(r)};  // yaw 0 faces +Z, yaw 90 faces +X
+}
+
+std::vector<city::BikePose> allPoses() {
+    std::vector<city::BikePose> out;
+    for (const auto& m : city::missionStops()) {
+        out.push_back(m.start);
+        out.insert(out.end(), m.tasks.begin(), m.tasks.end());
+    }
+    return out;
+}
+
+TEST(City, EveryMissionPoseIsOnALaneOfAStreetRunningAlongItsYaw) {
+    const RoadGraph& g = *city::layout().roads;
+    for (const city::BikePose& p : allPoses()) {
+        Vec2 at(p.x, p.z), dir = yawDirection(p.yaw);
+        bool found = false;
+        for (int e = 0; e < int(g.edges().size()) && !found; ++e) {
+            Vec2 a = g.nodes()[g.edges()[e].a].position, b = g.nodes()[g.edges()[e].b].position;
+            Vec2 d = glm::normalize(b - a);
+            if (std::abs(glm::dot(d, dir)) < 0.999f) continue;
+            float along = glm::dot(at - a, d), across = std::abs(glm::dot(at - a, Vec2(d.y, -d.x)));
+            found = along >= 0 && along <= glm::length(b - a) && across <= g.edges()[e].width * 0.5f - 1.f;
+        }
+        EXPECT_TRUE(found) << "(" << p.x << ", " << p.z << ") yaw " << p.yaw;
+        EXPECT_NEAR(p.y, city::kStreetHeight, 0.3f);
+    }
+}
+
+TEST(City, TheNetworkIsConnectedAndRoutesReachEveryStop) {
+    const RoadGraph& g = *city::layout().roads;
+    EXPECT_TRUE(g.connected());
+    auto poses = allPoses();
+    for (size_t i = 0; i + 1 < poses.size(); ++i) {
+        Vec2 from(poses[i].x, poses[i].z), to(poses[i + 1].x, poses[i + 1].z);
+        auto path = g.route(from, yawDirection(poses[i].yaw), to);
+        ASSERT_GE(path.size(), 2u);
+        // Ends on the street's axis beside the stop.
+        EXPECT_NEAR(glm::length(path.back() - to), g.nearestOnAxis(to).distance, 0.01f);
+        for (Vec2 p : path) EXPECT_TRUE(g.onRoad(p)) << "route leaves the streets";
+    }
+}
+
+TEST(City, BuildingsAndFurnitureStandOffTheRoadsAndEveryStopHasAShelter) {
+    const auto& c = city::layout();
+    const RoadGraph& g = *c.roads;
+    EXPECT_GT(c.buildings.size(), 150u);
+    for (const auto* list : {&c.buildings, &c.props})
+        for (const city::Box& b : *list) {
+            Vec2 h(b.size.x * 0.5f, b.size.z * 0.5f);
+            for (Vec2 corner : {Vec2(-1, -1), Vec2(-1, 1), Vec2(1, -1), Vec2(1, 1), Vec2(0, 0)}) {
+                Vec2 p = Vec2(b.center.x, b.center.z) + corner * h;
+                ASSERT_FALSE(g.onRoad(p, -0.05f)) << "box at (" << b.center.x << ", " << b.center.z << ") on a road";
+            }
+        }
+    for (const city::BikePose& p : allPoses()) {
+        float nearest = 1e9f;
+        for (const auto& s : c.busStops) nearest = std::min(nearest, glm::length(Vec2(s.shelter.x, s.shelter.z) - Vec2(p.x, p.z)));
+        EXPECT_LT(nearest, 16.f) << "no shelter near (" << p.x << ", " << p.z << ")";
+    }
+    float heightMin = 1e9f, heightMax = 0;
+    for (const auto& b : c.buildings) {
+        heightMin = std::min(heightMin, b.size.y);
+        heightMax = std::max(heightMax, b.size.y);
+    }
+    EXPECT_GT(heightMax - heightMin, 20.f) << "varied skyline";
+}
+
+TEST(RoadGraph, RoutesByTimeAndChargesForTurningRound) {
+    RoadGraph g;
+    int a = g.addNode({0, 0}), b = g.addNode({100, 0}), c = g.addNode({100, 100}), d = g.addNode({0, 100});
+    g.addEdge(a, b, 10, 1, 10);
+    g.addEdge(b, c, 10, 1, 10);
+    g.addEdge(c, d, 10, 1, 30);
+    g.addEdge(d, a, 10, 1, 30);
+    // From the middle of a-b, facing b, to the middle of b-c.
+    auto viaB = g.route({50, 0}, {1, 0}, {100, 50});
+    ASSERT_EQ(viaB.size(), 3u);
+    EXPECT_EQ(viaB[1], Vec2(100, 0));
+    // To the middle of c-d: back through a and the fast roads beats the slow way round, even turning round.
+    auto fast = g.route({50, 0}, {1, 0}, {50, 100});
+    ASSERT_EQ(fast.size(), 4u);
+    EXPECT_EQ(fast[1], Vec2(0, 0));
+    EXPECT_EQ(fast[2], Vec2(0, 100));
+    // A stop just behind: turn round on the spot, unless that costs more than riding on to the junction.
+    auto back = g.route({50, 0}, {1, 0}, {40, 0});
+    EXPECT_EQ(back.size(), 2u);
+    auto onward = g.route({50, 0}, {1, 0}, {40, 0}, 1000);
+    ASSERT_GE(onward.size(), 3u);
+    EXPECT_EQ(onward[1], Vec2(100, 0));
+    // Start and goal at one point still make a path of two points.
+    EXPECT_EQ(g.route({30, 0}, {1, 0}, {30, 0}).size(), 2u);
+}
+
+TEST(RoadGraph, LanesRunOnTheRightOfEachDirection) {
+    RoadGraph g;
+    int a = g.addNode({0, 0}), b = g.addNode({0, 100});  // a street running +Z
+    g.addEdge(a, b, 20, 2, 15);
+    auto lanes = g.lanes();
+    ASSERT_EQ(lanes.size(), 4u);
+    for (const auto& l : lanes) {
+        Vec2 d = glm::normalize(l.to - l.from);
+        float offset = l.from.x;                 // +X is on the right when facing +Z
+        EXPECT_GT(offset * d.y, 0) << "keeps right";
+        EXPECT_TRUE(std::abs(std::abs(offset) - 2.5f) < 0.01f || std::abs(std::abs(offset) - 7.5f) < 0.01f);
+    }
+    auto lane = g.nearestLane({1, 50}, {0, -1});  // facing -Z near the +Z lane: the -Z lane wins
+    EXPECT_LT(lane.direction.y, 0);
+    EXPECT_FLOAT_EQ(lane.point.x, -2.5f);
+}
+
+TEST(City, TheSceneMergesStaticGeometryAndFeedsTheMinimap) {
+    Engine engine;
+    GameObject* bike = nullptr;
+    engine.setBuildList({[&](Scene& s) {
+        city::build(s);
+        bike = scenes::buildMotorbike(s);
+        bike->transform().setPositionAndRotation({-300, city::kStreetHeight, 47.8f}, yawDegrees(90));
+        GameObject* stop = s.createObject("Stop");
+        stop->transform().localPosition = {100, city::kStreetHeight, 181};
+        stop->addComponent<MapItem>();
+    }});
+    engine.loadFirstScene(0);
+    engine.runFrames(2);
+
+    int renderers = 0, colliderObjects = 0;
+    for (auto& o : engine.activeScene()->objects()) {
+        if (o->getComponent<MeshRenderer>() && o->name != "Body") ++renderers;
+        if (o->getComponent<Collider>() && o.get() != bike) ++colliderObjects;
+    }
+    EXPECT_LE(renderers, 8);
+    EXPECT_EQ(colliderObjects, 1);
+    EXPECT_EQ(PhysicsWorld::current()->bodiesInWorld(), 2);  // the city and the bike
+
+    ASSERT_NE(Minimap::roads(), nullptr);
+    EXPECT_EQ(Minimap::roads(), city::layout().roads);
+    auto pose = Minimap::bikePose();
+    EXPECT_TRUE(pose.known);
+    EXPECT_NEAR(pose.position.x, -300, 0.5f);
+    EXPECT_NEAR(pose.yaw, 90, 1);
+    auto markers = Minimap::markers();
+    ASSERT_EQ(markers.size(), 1u);
+    EXPECT_TRUE(markers[0].current);
+    EXPECT_EQ(markers[0].position, Vec2(100, 181));
+    Minimap::removeCurrentMarker();
+    EXPECT_TRUE(Minimap::markers().empty()) << "gone at once";
+}
+
+}  // namespace
