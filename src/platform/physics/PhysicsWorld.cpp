@@ -248,8 +248,9 @@ struct PhysicsWorld::Impl {
                 auto cs = e.object->getComponents<Collider>();
                 gone = std::find(cs.begin(), cs.end(), e.trigger) == cs.end() || !e.trigger->isTrigger;
             }
-            if (!gone && e.kind == Kind::Static) gone = e.object->getComponent<RigidBody>() != nullptr;
-            if (!gone && e.kind == Kind::Body) gone = e.object->getComponent<RigidBody>() == nullptr;
+            // A body added to or taken from an object changes its kind; only then is the (long) list worth a look.
+            if (!gone && e.kind != Kind::Trigger && e.object->components().size() != e.componentCount)
+                gone = (e.object->getComponent<RigidBody>() != nullptr) != (e.kind == Kind::Body);
             if (gone) {
                 removeFromWorld(e);
                 it = entries.erase(it);
