@@ -421,3 +421,14 @@ TEST_F(MobAdsNetworkTest, RateUsOpensTheStorePage) {
     EXPECT_EQ(device().openedUrls,
               (std::vector<std::string>{"market://details?id=com.pillion.game", "market://details?id="}));
 }
+
+TEST_F(MobAdsNetworkTest, AFailureCallbackMayAskAgain) {
+    start();
+    int failures = 0;
+    std::function<void()> retry;
+    retry = [&] {
+        if (++failures < 3) ads->ShowRewardedAd({caller, [] {}}, {caller, retry});
+    };
+    ads->ShowRewardedAd({caller, [] {}}, {caller, retry});
+    EXPECT_EQ(failures, 3);
+}

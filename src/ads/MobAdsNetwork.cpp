@@ -39,7 +39,9 @@ std::function<void()> subscribe(const std::shared_ptr<Ad>& ad, Event Ad::*event,
 
 void MobAdsNetwork::Callback::operator()() const {
     if (dropped()) return;
-    action();
+    // A copy runs: the action may ask for another rewarded ad, which replaces the stored callbacks.
+    auto run = action;
+    run();
 }
 
 void MobAdsNetwork::Subscriptions::drop() {
