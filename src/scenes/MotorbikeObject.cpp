@@ -1,5 +1,7 @@
 #include "scenes/MotorbikeObject.h"
 
+#include <utility>
+
 #include "platform/Collider.h"
 #include "platform/Mesh.h"
 #include "platform/Scene.h"
@@ -18,15 +20,20 @@ Mat4 placed(const Quat& q, const Vec3& at) {
     return m;
 }
 
-// The bike drawn in its own frame: +Z forward, wheels on the ground at y = 0.
-std::shared_ptr<Mesh> bikeMesh() {
-    auto m = std::make_shared<Mesh>();
+// A wheel centred on its axle, which runs along x (the renderer spins and steers objects named "...Wheel").
+std::shared_ptr<Mesh> wheelMesh() {
     Mesh wheel;
     wheel.addCylinder({0, -0.06f, 0}, 0.33f, 0.12f, Color::rgb(0.08f, 0.08f, 0.09f), 14);
     wheel.addCylinder({0, -0.07f, 0}, 0.16f, 0.14f, Color::rgb(0.7f, 0.7f, 0.72f), 10);
-    Quat sideways = eulerDegrees(0, 0, 90);  // axle along x
-    m->append(wheel, placed(sideways, {0, 0.33f, 0.72f}));
-    m->append(wheel, placed(sideways, {0, 0.33f, -0.72f}));
+    wheel.addBox({0, 0, 0}, {0.15f, 0.5f, 0.06f}, Color::rgb(0.55f, 0.55f, 0.58f));  // a spoke shows the spin
+    auto m = std::make_shared<Mesh>();
+    m->append(wheel, placed(eulerDegrees(0, 0, 90), {0, 0, 0}));
+    return m;
+}
+
+// The bike drawn in its own frame: +Z forward, wheels on the ground at y = 0.
+std::shared_ptr<Mesh> bikeMesh() {
+    auto m = std::make_shared<Mesh>();
     Color paint = Color::rgb(0.85f, 0.12f, 0.10f);
     m->addBox({0, 0.62f, 0.05f}, {0.36f, 0.34f, 0.95f}, paint);           // tank and engine
     m->addBox({0, 0.45f, 0.0f}, {0.30f, 0.22f, 0.5f}, Color::rgb(0.25f, 0.25f, 0.27f));
@@ -62,6 +69,12 @@ platform::GameObject* buildMotorbike(platform::Scene& scene) {
     // The controller leans "Body" into turns; the physics body itself stays upright.
     GameObject* visual = scene.createObject("Body", bike);
     visual->addComponent<MeshRenderer>()->mesh = bikeMesh();
+    auto wheel = wheelMesh();
+    for (auto [name, z] : {std::pair{"FrontWheel", 0.72f}, std::pair{"RearWheel", -0.72f}}) {
+        GameObject* w = scene.createObject(name, visual);
+        w->transform().localPosition = {0, 0.33f, z};
+        w->addComponent<MeshRenderer>()->mesh = wheel;
+    }
     return bike;
 }
 
