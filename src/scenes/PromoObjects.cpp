@@ -41,16 +41,16 @@ void addPromo(platform::Scene& scene, platform::GameObject* canvas) {
     auto* service = serviceObject->addComponent<ServerIconAD>();
     service->fetchURL = platform::settings::getString(kPromoUrlKey, kDefaultPromoUrl);
 
-    GameObject* card = frontend::modal(scene, serviceObject, "AdsPanel", {1240, 560}, "MORE GAMES");
+    GameObject* card = frontend::modal(scene, serviceObject, "AdsPanel", {1240, 600}, "MORE GAMES");
     GameObject* adsPanel = card->parent()->parent();
     label(scene, card, "AdsPanelText", "More rides from the people who made Pillion", kTop, {0, 120},
           {1100, 60}, 34, pal::kMuted);
     for (int k = 0; k < kPromoPlaces; ++k) {
         TSIconAds* slot = iconSlot(scene, card, "IconPlace" + std::to_string(k), k, kCenter,
-                                   {-405.f + 270.f * k, 10}, 220);
+                                   {-405.f + 270.f * k, 0}, 220);
         service->iconsPlacements.push_back(&slot->gameObject());
     }
-    auto* close = frontend::cardButton(scene, card, "CloseAdsPanel", "CLOSE", {0, -70}, {300, 100}, pal::kNeutral);
+    auto* close = frontend::cardButton(scene, card, "CloseAdsPanel", "CLOSE", {0, -60}, {300, 100}, pal::kNeutral);
     close->addListener([service] { service->CancelMoreGames(); });
     service->AdsPanel = adsPanel;
 
@@ -64,7 +64,7 @@ void addPromo(platform::Scene& scene, platform::GameObject* canvas) {
         if (ServerIconAD* s = ServerIconAD::serverAdInstance.get()) s->MoreGamesClicked();
     });
     service->moreGamesButton = &more->gameObject();
-    iconSlot(scene, canvas, "PromoSlot", 0, kTopLeft, {385, 35}, 110);
+    iconSlot(scene, canvas, "PromoSlot", 0, kTopLeft, {145, 165}, 110);
 }
 
 }  // namespace scenes
