@@ -31,7 +31,7 @@ GameObject* furnishModal(Scene& scene, GameObject* panel, Vec2 cardSize, const s
                                  palette::kCardEdge, 34);
     GameObject* card = ui::panel(scene, edge, panel->name + "Card", kCenter, {0, 0}, cardSize, palette::kCard, 30);
     if (!title.empty()) {
-        Label* t = label(scene, card, panel->name + "Title", title, kTop, {0, 70}, {cardSize.x - 80, 90}, 58,
+        Label* t = label(scene, card, panel->name + "Title", title, kTop, {0, 40}, {cardSize.x - 80, 90}, 58,
                          palette::kTitle);
         t->bold = true;
     }
@@ -49,7 +49,7 @@ GameObject* modal(Scene& scene, GameObject* parent, const std::string& name, Vec
 void furnishMessagePanel(Scene& scene, GameObject* panel, const std::string& title, const std::string& text,
                          platform::AudioSource* click) {
     GameObject* card = furnishModal(scene, panel, {900, 460}, title);
-    label(scene, card, panel->name + "Text", text, kCenter, {0, -10}, {780, 160}, 38, palette::kText);
+    label(scene, card, panel->name + "Text", text, kCenter, {0, -10}, {780, 140}, 38, palette::kText);
     closeButton(scene, card, panel, {0, -70}, click, "OK");
 }
 
@@ -70,7 +70,7 @@ Button* cardButton(Scene& scene, GameObject* card, const std::string& name, cons
 
 Button* closeButton(Scene& scene, GameObject* card, GameObject* panel, Vec2 position, platform::AudioSource* click,
                     const std::string& caption) {
-    Button* b = cardButton(scene, card, "Close" + panel->name, caption, position, {300, 100}, palette::kNeutral);
+    Button* b = cardButton(scene, card, "Close" + panel->name, caption, position, {300, 110}, palette::kNeutral);
     clicks(b, click);
     b->addListener([panel] { panel->setActive(false); });
     return b;
@@ -109,20 +109,20 @@ LoadScreen* furnishLoadScreen(Scene& scene, GameObject* screen, int sceneToLoad)
     label(scene, screen, screen->name + "Hint", "Helmet on, passenger ready...", kCenter, {0, -190}, {1200, 70},
           40, palette::kMuted);
 
-    // Both pictures fill from the left with the progress, behind the bar.
-    GameObject* loading = ui::panel(scene, screen, "loadingImage", kCenter, {0, 40}, {960, 240},
-                                    Color::rgb(0.98f, 0.62f, 0.10f), 28);
-    loading->getComponent<Image>()->picture = Picture::named("loading");
-    label(scene, loading, "loadingImageText", "ON THE WAY", kCenter, {0, 0}, {900, 120}, 64, palette::kBackdrop)
-        ->bold = true;
-    loading->setActive(false);
-
-    GameObject* video = ui::panel(scene, screen, "videoAd", kCenter, {0, 40}, {960, 240},
-                                  Color::rgb(0.20f, 0.72f, 0.42f), 28);
-    video->getComponent<Image>()->picture = Picture::named("video_ad");
-    label(scene, video, "videoAdText", "ADVERTISEMENT", kCenter, {0, 0}, {900, 120}, 64, palette::kBackdrop)
-        ->bold = true;
-    video->setActive(false);
+    // Both pictures are banners that fill from the left with the progress, each with its icon and caption.
+    auto banner = [&](const char* name, const char* icon, const char* caption, Color color) {
+        GameObject* b = ui::panel(scene, screen, name, kCenter, {0, 40}, {960, 200}, color, 30);
+        GameObject* mark = ui::panel(scene, b, std::string(name) + "Icon", kLeft, {50, 0}, {130, 130},
+                                     Color::rgb(1, 1, 1), 0);
+        mark->getComponent<Image>()->picture = Picture::named(icon);
+        mark->getComponent<Image>()->preserveAspect = true;
+        label(scene, b, std::string(name) + "Text", caption, kCenter, {90, 0}, {700, 120}, 60, Color::rgb(1, 1, 1))
+            ->bold = true;
+        b->setActive(false);
+        return b;
+    };
+    GameObject* loading = banner("loadingImage", "loading", "ON THE WAY", Color::rgb(0.86f, 0.50f, 0.06f));
+    GameObject* video = banner("videoAd", "video_ad", "ADVERTISEMENT", Color::rgb(0.16f, 0.60f, 0.36f));
 
     auto* bar = slider(scene, screen, screen->name + "Bar", kCenter, {0, 260}, {1100, 44});
     bar->backColor = Color::rgb(0.18f, 0.20f, 0.28f);

@@ -26,7 +26,7 @@ using platform::ui::Picture;
 namespace pal = frontend::palette;
 
 constexpr int kColumns = 5;
-constexpr float kTile = 230, kGap = 50;
+constexpr float kTile = 220, kGap = 40;
 
 // Tile colours rise from green to red with the level number.
 Color tileColor(int level) {
@@ -46,7 +46,7 @@ Button* levelButton(Scene& scene, GameObject* grid, int level) {
     number->fontSize = 104;
     number->bold = true;
     GameObject* lock = panel(scene, tile, name + "Lock", kCenter, {0, 0}, {kTile, kTile},
-                             Color::rgb(0.05f, 0.06f, 0.1f, 0.78f), 40);
+                             Color::rgb(0.09f, 0.11f, 0.17f, 0.95f), 40);
     GameObject* padlock = panel(scene, lock, name + "Padlock", kCenter, {0, 0}, {110, 110}, Color::rgb(1, 1, 1), 0);
     padlock->getComponent<Image>()->picture = Picture::named("lock");
     padlock->getComponent<Image>()->preserveAspect = true;
@@ -66,17 +66,18 @@ void buildLevelSelection(platform::Scene& scene) {
     panel(scene, root, "Background", kCenter, {0, 0}, {1920, 1080}, pal::kBackdrop, 0)
         ->getComponent<platform::ui::RectTransform>()
         ->fill();
-    label(scene, root, "Title", "SELECT LEVEL", kTop, {0, 100}, {1200, 120}, 84, pal::kTitle)->bold = true;
-    label(scene, root, "Subtitle", "Finish a ride to open the next one", kTop, {0, 180}, {1200, 60}, 36, pal::kMuted);
+    // Below the banner strip at the top.
+    label(scene, root, "Title", "SELECT LEVEL", kTop, {0, 125}, {1100, 100}, 72, pal::kTitle)->bold = true;
+    label(scene, root, "Subtitle", "Finish a ride to open the next one", kTop, {0, 220}, {1100, 50}, 34, pal::kMuted);
 
-    GameObject* grid = node(scene, root, "Levels", kCenter, {0, 70}, {5 * kTile + 4 * kGap, 3 * kTile + 2 * kGap});
+    GameObject* grid = node(scene, root, "Levels", kCenter, {0, 125}, {5 * kTile + 4 * kGap, 3 * kTile + 2 * kGap});
     for (int level = 1; level <= 15; ++level) {
         Button* b = levelButton(scene, grid, level);
         b->addListener([selection, level] { selection->LevelSelected(level); });
         selection->Levels[level - 1] = b;
     }
 
-    Button* back = button(scene, root, "BackBtn", "BACK", kTopLeft, {150, 100}, {220, 100}, pal::kNeutral, 44);
+    Button* back = button(scene, root, "BackBtn", "BACK", kTopLeft, {40, 40}, {220, 100}, pal::kNeutral, 44);
     back->gameObject().getComponent<Image>()->cornerRadius = 50;
     frontend::clicks(back, click);
     back->addListener([selection] { selection->BackBtn(); });

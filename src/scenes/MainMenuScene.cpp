@@ -27,7 +27,7 @@ namespace pal = frontend::palette;
 
 // The road along the bottom of the menu: asphalt with a dashed centre line.
 void road(Scene& scene, GameObject* root) {
-    GameObject* asphalt = panel(scene, root, "Road", kBottom, {0, -110}, {4000, 220}, pal::kRoad, 0);
+    GameObject* asphalt = panel(scene, root, "Road", kBottom, {0, 0}, {4000, 220}, pal::kRoad, 0);
     asphalt->getComponent<platform::ui::Image>()->raycastTarget = false;
     for (int i = 0; i < 16; ++i) {
         GameObject* dash = panel(scene, asphalt, "RoadDash" + std::to_string(i), kCenter,
@@ -67,15 +67,19 @@ void buildMainMenu(platform::Scene& scene) {
     panel(scene, root, "Background", kCenter, {0, 0}, {1920, 1080}, pal::kBackdrop, 0)
         ->getComponent<platform::ui::RectTransform>()
         ->fill();
-    GameObject* glow = panel(scene, root, "Glow", kTop, {0, 250}, {1500, 300}, Color::rgb(0.16f, 0.22f, 0.38f), 150);
+    GameObject* glow = panel(scene, root, "Glow", kTop, {0, 80}, {1300, 300}, Color::rgb(0.16f, 0.22f, 0.38f), 150);
     glow->getComponent<platform::ui::Image>()->raycastTarget = false;
-    label(scene, root, "Title", "PILLION", kTop, {0, 190}, {1200, 180}, 150, pal::kTitle)->bold = true;
-    label(scene, root, "Subtitle", "MOTORBIKE TAXI", kTop, {0, 320}, {1200, 70}, 48, pal::kMuted);
+    label(scene, root, "Title", "PILLION", kTop, {0, 120}, {1200, 180}, 150, pal::kTitle)->bold = true;
+    label(scene, root, "Subtitle", "MOTORBIKE TAXI", kTop, {0, 300}, {1200, 70}, 48, pal::kMuted);
     road(scene, root);
     addPromo(scene, root);  // below the panels: their dimmed layers cover the more-games button
 
     // Menu panel: hidden until the policy is accepted.
-    GameObject* mainMenu = node(scene, root, "MainMenu", kCenter, {0, 110}, {1920, 560});
+    // As wide as the window, so the toggles keep to its right edge at any aspect.
+    GameObject* mainMenu = node(scene, root, "MainMenu", kCenter, {0, 110}, {0, 560});
+    auto* menuRect = mainMenu->getComponent<platform::ui::RectTransform>();
+    menuRect->anchorMin = {0, 0.5f};
+    menuRect->anchorMax = {1, 0.5f};
     Button* play = clicking(button(scene, mainMenu, "Play", "PLAY", kCenter, {0, -70}, {520, 150}, pal::kPrimary, 72));
     play->gameObject().getComponent<platform::ui::Image>()->cornerRadius = 75;
     play->addListener([menu] { menu->Play(); });
@@ -86,11 +90,11 @@ void buildMainMenu(platform::Scene& scene) {
 
     // Settings toggles: each shows its current state's picture.
     GameObject* toggles = panel(scene, mainMenu, "Settings", kRight, {-170, -70}, {180, 520}, pal::kCard, 36);
-    Button* musicBtn = clicking(frontend::pictureButton(scene, toggles, "MusicBtn", "music_on", kTop, {0, 100}, 130));
+    Button* musicBtn = clicking(frontend::pictureButton(scene, toggles, "MusicBtn", "music_on", kTop, {0, 40}, 130));
     musicBtn->addListener([menu] { menu->changeSettings(0); });
     Button* soundBtn = clicking(frontend::pictureButton(scene, toggles, "SoundBtn", "sound_on", kCenter, {0, 0}, 130));
     soundBtn->addListener([menu] { menu->changeSettings(1); });
-    Button* vibBtn = clicking(frontend::pictureButton(scene, toggles, "VibBtn", "vib_on", kBottom, {0, -100}, 130));
+    Button* vibBtn = clicking(frontend::pictureButton(scene, toggles, "VibBtn", "vib_on", kBottom, {0, -40}, 130));
     vibBtn->addListener([menu] { menu->changeSettings(2); });
     mainMenu->setActive(false);
 
@@ -115,12 +119,12 @@ void buildMainMenu(platform::Scene& scene) {
     label(scene, policyCard, "PrivPolicyText",
           "We use ads and anonymous usage statistics to keep the rides free. Please read and accept our privacy "
           "policy to continue.",
-          kCenter, {0, -30}, {960, 190}, 36, pal::kText);
-    Button* visit = clicking(button(scene, policyCard, "VisitWeb", "Read the privacy policy", kCenter, {0, 90},
-                                    {620, 70}, Color::rgb(0, 0, 0, 0), 36));
+          kTop, {0, 175}, {960, 150}, 36, pal::kText);
+    Button* visit = clicking(button(scene, policyCard, "VisitWeb", "Read the privacy policy", kTop, {0, 330},
+                                    {620, 60}, Color::rgb(0, 0, 0, 0), 36));
     visit->gameObject().getComponentInChildren<platform::ui::Label>(true)->color = Color::rgb(0.45f, 0.72f, 1.0f);
     visit->addListener([menu] { menu->VisitWeb(); });
-    Button* accept = clicking(frontend::cardButton(scene, policyCard, "PrivAccepted", "ACCEPT", {0, -80},
+    Button* accept = clicking(frontend::cardButton(scene, policyCard, "PrivAccepted", "ACCEPT", {0, -50},
                                                    {400, 110}, pal::kPrimary));
     accept->addListener([menu] { menu->PrivAccepted(); });
 

@@ -99,8 +99,9 @@ void buildGameplayPanels(platform::Scene& scene) {
     auto* offer = watchAd->addComponent<platform::ui::Image>();
     offer->color = Color::rgb(0.10f, 0.30f, 0.22f);
     offer->cornerRadius = 26;
-    label(scene, watchAd, "WatchAdText", "Watch a video for 3 more minutes", kTop, {0, 50}, {860, 60}, 38, pal::kText);
-    Button* cont = frontend::cardButton(scene, watchAd, "ShowRewardedAd", "CONTINUE  +3:00", {0, -60}, {480, 100},
+    label(scene, watchAd, "WatchAdText", "Watch a video for 3 more minutes", kTop, {0, 20}, {860, 60}, 38,
+          pal::kText);
+    Button* cont = frontend::cardButton(scene, watchAd, "ShowRewardedAd", "CONTINUE  +3:00", {0, -20}, {480, 100},
                                         pal::kReward);
     cont->addListener([btns] { btns->ShowRewardedAd(); });
     watchAd->setActive(true);
@@ -110,11 +111,11 @@ void buildGameplayPanels(platform::Scene& scene) {
 
     // Pause.
     GameObject* pauseCard = frontend::furnishModal(scene, pauseScreen, {900, 640}, "PAUSED");
-    panelButton(scene, pauseCard, "Resume", "RESUME", {0, -400}, {460, 110}, pal::kPrimary, btns,
+    panelButton(scene, pauseCard, "Resume", "RESUME", {0, -340}, {460, 110}, pal::kPrimary, btns,
                 &GamePlayBtns::Resume);
-    panelButton(scene, pauseCard, "RestartPause", "RESTART", {0, -250}, {460, 110}, pal::kSecondary, btns,
+    panelButton(scene, pauseCard, "RestartPause", "RESTART", {0, -200}, {460, 110}, pal::kSecondary, btns,
                 &GamePlayBtns::Restart);
-    panelButton(scene, pauseCard, "MenuPause", "MAIN MENU", {0, -100}, {460, 110}, pal::kDanger, btns,
+    panelButton(scene, pauseCard, "MenuPause", "MAIN MENU", {0, -60}, {460, 110}, pal::kDanger, btns,
                 &GamePlayBtns::Menu);
 
     // Level complete; LevlCom runs when a mission shows it.
