@@ -80,7 +80,7 @@ void MotorbikeController::update() {
 
     // Visual lean into the turn, eased so it does not snap.
     float target = std::atan(forwardMs * yawRate / 9.81f) * kRadToDeg;
-    target = std::clamp(target, -40.f, 40.f);
+    target = std::clamp(target, -35.f, 35.f);
     leanDegrees = approach(leanDegrees, target, 120.f * Time::deltaTime());
     if (GameObject* body = gameObject().findChild("Body")) body->transform().localRotation = eulerDegrees(0, 0, -leanDegrees);
 }

@@ -68,7 +68,6 @@ struct PhysicsWorld::Impl {
     std::uint64_t nextId = 1;
     std::set<std::pair<std::uint64_t, std::uint64_t>> previousPairs;
     std::map<int, std::function<void(float)>> stepListeners;
-    int nextListener = 1;
     Vec3 origin{0, 0, 0};
 
     Impl() { broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostCallback); }
@@ -494,7 +493,9 @@ void PhysicsWorld::stepOnce() {
 }
 
 int PhysicsWorld::addStepListener(std::function<void(float)> listener) {
-    int id = impl->nextListener++;
+    // Ids are unique across worlds, so a stale id held for a world that has gone never names another's listener.
+    static int nextListener = 1;
+    int id = nextListener++;
     impl->stepListeners[id] = std::move(listener);
     return id;
 }

@@ -15,7 +15,7 @@ using namespace platform;
 
 namespace {
 
-constexpr Color kAsphalt = Color::rgb(0.22f, 0.22f, 0.24f);
+constexpr Color kAsphalt = Color::rgb(0.30f, 0.30f, 0.32f);
 constexpr Color kMarking = Color::rgb(0.92f, 0.92f, 0.88f);
 constexpr Color kCentreLine = Color::rgb(0.95f, 0.78f, 0.20f);
 constexpr Color kPavement = Color::rgb(0.62f, 0.61f, 0.58f);
