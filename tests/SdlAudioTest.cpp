@@ -1,0 +1,160 @@
+// The sound output's mixer, driven offline (mix() on demand, no device) with the game's real WAV clips: what
+// plays, the global pause and the sources that ignore it, volume, pitch, loops, and the engine loop's pitch
+// following the motorbike's revs. Also: no audio device means silence and one log line.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/AudioSource.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "platform/bike/MotorbikeController.h"
+#include "platform/sdl/SdlAudio.h"
+
+namespace {
+
+using namespace platform;
+using sdl::SdlAudio;
+
+class SdlAudioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto a = std::make_unique<SdlAudio>(false);
+        mixer = a.get();
+        engine.services().audio = std::move(a);
+        engine.setBuildList({[](Scene&) {}});
+        engine.loadFirstScene(0);
+    }
+    AudioSource* source(const std::string& clip, const std::string& name = "Speaker") {
+        GameObject* o = engine.activeScene()->createObject(name);
+        auto* s = o->addComponent<AudioSource>();
+        s->clip = AudioClip::load(clip);
+        return s;
+    }
+    // Peak level of the next `seconds` of output.
+    float peak(double seconds) {
+        std::vector<float> buf(size_t(seconds * SdlAudio::kRate) * SdlAudio::kChannels);
+        mixer->mix(buf.data(), int(buf.size() / SdlAudio::kChannels));
+        float p = 0;
+        for (float v : buf) p = std::max(p, std::abs(v));
+        return p;
+    }
+
+    Engine engine;
+    SdlAudio* mixer = nullptr;
+};
+
+TEST_F(SdlAudioTest, PlaysAClipUntilItEndsOrStops) {
+    AudioSource* beep = source("beep");
+    ASSERT_FALSE(beep->clip->path.empty()) << "assets/sounds/beep.wav is missing";
+    EXPECT_EQ(peak(0.05), 0.f);
+    beep->play();
+    EXPECT_GT(peak(0.05), 0.05f);
+    beep->stop();
+    engine.runFrames(1);
+    EXPECT_EQ(peak(0.05), 0.f);
+    // Played out to its end, the voice goes by itself.
+    beep->play();
+    peak(beep->clip->length + 0.1);
+    engine.runFrames(1);
+    EXPECT_EQ(mixer->voiceCount(), 0);
+}
+
+TEST_F(SdlAudioTest, GlobalPauseHoldsEffectsButNotSourcesThatIgnoreIt) {
+    AudioSource* effect = source("beep", "Effect");
+    AudioSource* music = source("menu_music", "Music");
+    music->loop = true;
+    music->ignoreListenerPause = true;
+    effect->play();
+    music->play();
+    mixer->setPaused(true);
+    effect->volume = 0;  // only the music may sound while paused...
+    engine.runFrames(1);
+    float withMusic = peak(0.1);
+    EXPECT_GT(withMusic, 0.01f);
+    music->stop();
+    engine.runFrames(1);
+    effect->volume = 1;
+    engine.runFrames(1);
+    EXPECT_EQ(peak(0.1), 0.f) << "the effect is held by the pause";
+    // ...and the held effect goes on from where it stood, not from the start, when the pause ends.
+    mixer->setPaused(false);
+    EXPECT_GT(peak(0.05), 0.05f);
+    EXPECT_EQ(mixer->voiceCount(), 1);
+}
+
+TEST_F(SdlAudioTest, VolumeScalesAndPitchShortensTheClip) {
+    AudioSource* full = source("beep");
+    full->play();
+    float loud = peak(0.05);
+    full->stop();
+    AudioSource* half = source("beep", "Half");
+    half->volume = 0.5f;
+    half->play();
+    engine.runFrames(1);
+    EXPECT_NEAR(peak(0.05), loud * 0.5f, loud * 0.05f);
+    half->stop();
+
+    AudioSource* fast = source("beep", "Fast");
+    fast->pitch = 2;
+    fast->play();
+    engine.runFrames(1);
+    double len = fast->clip->length;
+    EXPECT_GT(peak(len * 0.45), 0.f);
+    peak(len * 0.1);
+    EXPECT_EQ(peak(len * 0.3), 0.f) << "twice the speed, half the length";
+}
+
+TEST_F(SdlAudioTest, LoopsRunPastTheEndOfTheClip) {
+    AudioSource* loop = source("beep");
+    loop->loop = true;
+    loop->play();
+    peak(loop->clip->length * 2.5);
+    engine.runFrames(1);
+    EXPECT_EQ(mixer->voiceCount(), 1);
+    EXPECT_GT(peak(loop->clip->length), 0.05f);
+}
+
+TEST_F(SdlAudioTest, EngineLoopFollowsTheRevs) {
+    GameObject* bike = engine.activeScene()->createObject("MotorBike");
+    auto* c = bike->addComponent<MotorbikeController>();
+    c->engineRpm = 1200;
+    mixer->update();
+    ASSERT_TRUE(mixer->engineRunning());
+    float idle = mixer->enginePitch();
+    c->engineRpm = 8000;
+    mixer->update();
+    EXPECT_GT(mixer->enginePitch(), idle * 1.5f);
+    EXPECT_GT(peak(0.1), 0.f);
+    // Sound effects off (the global pause) silences the engine too.
+    mixer->setPaused(true);
+    mixer->update();
+    EXPECT_EQ(peak(0.1), 0.f);
+    bike->setActive(false);
+    mixer->update();
+    EXPECT_FALSE(mixer->engineRunning());
+}
+
+TEST(SdlAudioDevice, NoDeviceMeansSilenceAndOneLogLine) {
+    const char* old = std::getenv("SDL_AUDIODRIVER");
+    std::string saved = old ? old : "";
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    log::Capture capture;
+    {
+        SdlAudio audio(true);
+        EXPECT_FALSE(audio.deviceOpen());
+    }
+    if (old)
+        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
+    int lines = 0;
+    for (const std::string& l : capture.lines()) lines += l.rfind("no audio device", 0) == 0;
+    EXPECT_EQ(lines, 1);
+}
+
+}  // namespace
