@@ -24,7 +24,9 @@ struct Walker {
         engine.loadFirstScene(0);
         engine.runFrames(1);
     }
-    float walked() const { return glm::length(figure->transform().position() - platform::Vec3(10, 9214.5f, 5)); }
+    float walked() const {
+        return glm::length(figure->transform().position() - platform::Vec3(10, 9214.5f, 5));
+    }
 };
 
 TEST(AnimatorTest, WalkingGoesAboutThreeMetresForwardWithLimbsSwinging) {

@@ -12,7 +12,9 @@ namespace {
 
 using missiontest::Gameplay;
 
-float fov(const Gameplay& g) { return g.object("CutSceneCamera")->getComponent<platform::Camera>()->fieldOfView; }
+float fov(const Gameplay& g) {
+    return g.object("CutSceneCamera")->getComponent<platform::Camera>()->fieldOfView;
+}
 
 // Angle of the camera about its orbit centre, seen from above: 0 on +Z, growing towards +X.
 float bearing(const Gameplay& g) {
@@ -41,8 +43,10 @@ TEST(CutCameraTest, ZoomsFromSeventyToJustBelowTwentyFiveAndStops) {
     for (int i = 0; i < 240 && g.active("CutSceneCamera"); ++i) {
         g.engine.runFrames(1);
         if (fov(g) < 25) {
-            if (framesBelow++ == 0) EXPECT_GE(last, 25) << "one step from 25 or more to below";
-            else EXPECT_EQ(fov(g), last) << "still once below 25";
+            if (framesBelow++ == 0)
+                EXPECT_GE(last, 25) << "one step from 25 or more to below";
+            else
+                EXPECT_EQ(fov(g), last) << "still once below 25";
         }
         last = fov(g);
     }
@@ -120,7 +124,8 @@ TEST(WayPointArrowTest, PointsAtTheLastActiveDestination) {
     engine.setBuildList({[&](platform::Scene& scene) {
         arrow = scene.createObject("Arrow");
         arrow->addComponent<wayPointArrow>();
-        for (auto [name, at] : {std::pair{"A", platform::Vec3(10, 0, 0)}, std::pair{"B", platform::Vec3(0, 0, -10)}}) {
+        for (auto [name, at] :
+             {std::pair{"A", platform::Vec3(10, 0, 0)}, std::pair{"B", platform::Vec3(0, 0, -10)}}) {
             platform::GameObject* d = scene.createObject(name);
             d->tag = "Destination";
             d->transform().setPosition(at);
@@ -135,7 +140,8 @@ TEST(WayPointArrowTest, PointsAtTheLastActiveDestination) {
     EXPECT_NEAR(glm::length(arrow->transform().forward() - platform::Vec3(1, 0, 0)), 0, 1e-4);
     engine.find("A")->setActive(false);
     engine.runFrames(1);
-    EXPECT_NEAR(glm::length(arrow->transform().forward() - platform::Vec3(1, 0, 0)), 0, 1e-4) << "keeps its heading";
+    EXPECT_NEAR(glm::length(arrow->transform().forward() - platform::Vec3(1, 0, 0)), 0, 1e-4)
+        << "keeps its heading";
 }
 
 TEST(WayPointArrowTest, ArrowOnTheBikeFollowsTheActiveTarget) {

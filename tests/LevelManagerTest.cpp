@@ -12,7 +12,9 @@ namespace {
 
 using missiontest::Gameplay;
 
-std::string briefing(const Gameplay& g) { return g.object("Text")->getComponent<platform::ui::Label>()->text; }
+std::string briefing(const Gameplay& g) {
+    return g.object("Text")->getComponent<platform::ui::Label>()->text;
+}
 
 TEST(LevelManagerTest, StartsOnlyTheSelectedMissionFrozenBehindItsBriefing) {
     Gameplay g(7);
@@ -34,8 +36,9 @@ TEST(LevelManagerTest, StartsOnlyTheSelectedMissionFrozenBehindItsBriefing) {
 TEST(LevelManagerTest, BriefingTextsOfFirstAndLastMission) {
     for (auto [level, text] : {std::pair{1, "Pick a passenger from a bus Stop & drop him to home."},
                                std::pair{5, "Take people from 2 different locations and drop them  in town."},
-                               std::pair{15, "Pick people from 5 different terminals & drop them to 5 different "
-                                             "locations one by one."}}) {
+                               std::pair{15,
+                                         "Pick people from 5 different terminals & drop them to 5 different "
+                                         "locations one by one."}}) {
         Gameplay g(level);
         g.start();
         EXPECT_EQ(briefing(g), text);

@@ -1,6 +1,6 @@
-// The fifteen mission scripts on the real gameplay scene: start step, every task row, pick-up and drop-off end
-// states, the controller freeze and release, the fade, the unlock rules in a real store, and each mission's
-// own differences.
+// The fifteen mission scripts on the real gameplay scene: start step, every task row, pick-up and drop-off
+// end states, the controller freeze and release, the fade, the unlock rules in a real store, and each
+// mission's own differences.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "mission/levels/Level1.h"
+#include "mission/levels/Level11.h"
+#include "mission/levels/Level12.h"
+#include "mission/levels/Level13.h"
+#include "mission/levels/Level14.h"
+#include "mission/levels/Level15.h"
+#include "mission/levels/Level3.h"
+#include "mission/levels/Level4.h"
 #include "mission/levels/Level5.h"
 #include "platform/Log.h"
 #include "platform/PrefKeys.h"
@@ -47,7 +55,9 @@ const std::vector<MissionCase> kMissions = {
     {15, 2, {0, 0, 2, 2, 4, 4, 6, 6, 8, 8}, {1, 4, 5, 6, 7, 8}},
 };
 
-const scenes::city::MissionStops& stopsOf(int level) { return scenes::city::missionStops().at(level - 1); }
+const scenes::city::MissionStops& stopsOf(int level) {
+    return scenes::city::missionStops().at(level - 1);
+}
 
 void expectPose(platform::GameObject* o, const Vec3& position, float yaw, const std::string& what) {
     Vec3 p = o->transform().position();
@@ -65,7 +75,8 @@ bool flipped(const MissionCase& m, int task) {
 }
 
 // Names of the walking figures and riding passengers of task `task`'s group.
-void groupOf(const MissionCase& m, int task, std::vector<std::string>& figures, std::vector<std::string>& riders) {
+void groupOf(const MissionCase& m, int task, std::vector<std::string>& figures,
+             std::vector<std::string>& riders) {
     const std::string prefix = "L" + std::to_string(m.level);
     figures.clear();
     riders.clear();
@@ -99,9 +110,21 @@ TEST_P(MissionScriptTest, StartStepSetsCountdownAndPose) {
         EXPECT_EQ(g.script(m.level).Tasks[k]->activeInHierarchy(), k == 0) << "target " << k;
 }
 
-TEST_P(MissionScriptTest, EveryTaskRowPlacesFlipsCountsAndEndsInItsState) {
+// Mission 5's second and third tasks run fade2 and fade3; Level5Test covers it.
+std::vector<MissionCase> alternatingMissions() {
+    std::vector<MissionCase> out;
+    for (const MissionCase& m : kMissions)
+        if (m.level != 5) out.push_back(m);
+    return out;
+}
+
+class MissionTaskTest : public ::testing::TestWithParam<MissionCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Missions, MissionTaskTest, ::testing::ValuesIn(alternatingMissions()),
+                         [](const auto& info) { return "Level" + std::to_string(info.param.level); });
+
+TEST_P(MissionTaskTest, EveryTaskRowPlacesFlipsCountsAndEndsInItsState) {
     const MissionCase& m = GetParam();
-    if (m.level == 5) GTEST_SKIP() << "mission 5 has its own test (fade2, fade3)";
     Gameplay g(m.level);
     platform::services().prefs->setInt(platform::prefs::kOpenLevels, m.level == 1 ? 0 : m.level);
     g.start();
@@ -131,7 +154,8 @@ TEST_P(MissionScriptTest, EveryTaskRowPlacesFlipsCountsAndEndsInItsState) {
                                      (m.groupSize == 0 ? std::string("Boy1") : "Anim" + std::to_string(slot));
             expectPose(g.object(name), pose.position, pose.yaw, name);
         }
-        if (row.camera) expectPose(g.object("CutSceneCamera"), row.camera->position, row.camera->yaw, "camera");
+        if (row.camera)
+            expectPose(g.object("CutSceneCamera"), row.camera->position, row.camera->yaw, "camera");
         EXPECT_FLOAT_EQ(CutCamera::Direction, flipped(m, k) ? -direction : direction);
         EXPECT_TRUE(g.bike()->getComponent<platform::RigidBody>()->isKinematic());
         EXPECT_TRUE(g.active("CutSceneCamera"));
@@ -171,9 +195,8 @@ TEST_P(MissionScriptTest, EveryTaskRowPlacesFlipsCountsAndEndsInItsState) {
     EXPECT_FLOAT_EQ(CutCamera::Direction, m.flips.size() % 2 == 0 ? -1.0f : 1.0f);
 }
 
-TEST_P(MissionScriptTest, VoicesPlayWhenTheFadeInEnds) {
+TEST_P(MissionTaskTest, VoicesPlayWhenTheFadeInEnds) {
     const MissionCase& m = GetParam();
-    if (m.level == 5) GTEST_SKIP();
     Gameplay g(m.level);
     g.start();
     g.dismissBriefing();
@@ -243,7 +266,8 @@ TEST_P(ControllerHoldTest, FreezesAndReleasesTheFieldsOfItsRow) {
     EXPECT_EQ(c.reverseInput == 0, h.reverseAtEnd);
 }
 
-// --- the fade -------------------------------------------------------------------------------------------------
+// --- the fade
+// -------------------------------------------------------------------------------------------------
 
 TEST(MissionFadeTest, AlphaStaysInRangeFallsJumpsRisesAndStandsStillWhenPaused) {
     Gameplay g(7);
@@ -279,7 +303,8 @@ TEST(MissionFadeTest, AlphaStaysInRangeFallsJumpsRisesAndStandsStillWhenPaused) 
     }
     ASSERT_GT(jump, 0u);
     for (size_t i = 1; i < jump; ++i) EXPECT_LE(alphas[i], alphas[i - 1]) << "falls during the fade-in";
-    for (size_t i = jump + 1; i < alphas.size(); ++i) EXPECT_GE(alphas[i], alphas[i - 1]) << "rises at the end";
+    for (size_t i = jump + 1; i < alphas.size(); ++i)
+        EXPECT_GE(alphas[i], alphas[i - 1]) << "rises at the end";
     EXPECT_LT(alphas[jump - 1], 0.05f);
     EXPECT_GT(alphas.back(), 0.95f);
 }
@@ -303,7 +328,8 @@ TEST(MissionFadeTest, PauseHoldsTheThreeSecondWaitAndTheCompletionWait) {
     EXPECT_TRUE(g.active("LevelCompl"));
 }
 
-// --- unlocking -----------------------------------------------------------------------------------------------
+// --- unlocking
+// -----------------------------------------------------------------------------------------------
 
 struct UnlockCase {
     int level;
@@ -488,9 +514,8 @@ TEST(Level8Test, PickUpShiftsTheFirstRiderAlongX) {
     const Vec3 seatWorld = g.bike()->transform().transformPoint(seatLocal);
     EXPECT_NEAR(g.object("L8Pass0")->transform().position().x - seatWorld.x, 0.45f, 1e-3);
     EXPECT_NEAR(g.object("L8Pass0")->transform().position().z, seatWorld.z, 1e-3);
-    EXPECT_NEAR(g.object("L8Pass1")->transform().position().x, g.bike()->transform().transformPoint(
-                                                                     g.object("L8Pass1")->transform().localPosition).x,
-                1e-3);
+    EXPECT_NEAR(g.object("L8Pass1")->transform().position().x,
+                g.bike()->transform().transformPoint(g.object("L8Pass1")->transform().localPosition).x, 1e-3);
     (void)bikePos;
     g.runSeconds(kCutScene);
     EXPECT_TRUE(g.active("L8Pass0"));
@@ -582,8 +607,8 @@ TEST(Level14Test, SlotsThreeToFiveArePickedUpTwice) {
     // After task 3 the second group stands at its first destination.
     for (int s = 3; s <= 5; ++s) EXPECT_TRUE(g.active("L14Anim" + std::to_string(s)));
     g.reachActive(14);  // task 4: the same three, back beside the bike and walking
-    const std::vector<Vec3> stand = {{301.3f, 9214.683f, 56.21f}, {301.9f, 9214.683f, 56.21f},
-                                     {300.6057f, 9214.683f, 56.21f}};
+    const std::vector<Vec3> stand = {
+        {301.3f, 9214.683f, 56.21f}, {301.9f, 9214.683f, 56.21f}, {300.6057f, 9214.683f, 56.21f}};
     for (int s = 3; s <= 5; ++s) {
         const std::string f = "L14Anim" + std::to_string(s);
         expectPose(g.object(f), stand[s - 3], 180, f);
@@ -611,6 +636,56 @@ TEST(Level15Test, LastDropOffMakesTheBodyKinematicAndFinishesWithTenTasks) {
     EXPECT_TRUE(g.active("LevelCompl"));
     EXPECT_EQ(g.script(15).data().tasks.back().kinematic, true);
     EXPECT_EQ(g.script(15).data().tasks[7].kinematic, false);
+}
+
+// ThankSound, offered to scene content: half a second of game time, then the figure's voice.
+struct ThankCase {
+    int level;
+    int passNo;  // -1: ThankSound() on Boy1
+    const char* figure;
+};
+
+class ThankSoundTest : public ::testing::TestWithParam<ThankCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Missions, ThankSoundTest,
+                         ::testing::Values(ThankCase{1, -1, "L1Boy1"}, ThankCase{3, -1, "L3Boy1"},
+                                           ThankCase{4, -1, "L4Boy1"}, ThankCase{11, 3, "L11Anim3"},
+                                           ThankCase{12, 0, "L12Anim0"}, ThankCase{13, 8, "L13Anim8"},
+                                           ThankCase{14, 5, "L14Anim5"}, ThankCase{15, 9, "L15Anim9"}),
+                         [](const auto& info) { return "Level" + std::to_string(info.param.level); });
+
+platform::Sequence thankSoundOf(Gameplay& g, int level, int passNo) {
+    switch (level) {
+        case 1:
+            return g.scriptAs<Level1>(1).ThankSound();
+        case 3:
+            return g.scriptAs<Level3>(3).ThankSound();
+        case 4:
+            return g.scriptAs<Level4>(4).ThankSound();
+        case 11:
+            return g.scriptAs<Level11>(11).ThankSound(passNo);
+        case 12:
+            return g.scriptAs<Level12>(12).ThankSound(passNo);
+        case 13:
+            return g.scriptAs<Level13>(13).ThankSound(passNo);
+        case 14:
+            return g.scriptAs<Level14>(14).ThankSound(passNo);
+        default:
+            return g.scriptAs<Level15>(15).ThankSound(passNo);
+    }
+}
+
+TEST_P(ThankSoundTest, PlaysTheVoiceHalfASecondLater) {
+    const ThankCase& c = GetParam();
+    Gameplay g(c.level);
+    g.start();
+    g.dismissBriefing();
+    g.script(c.level).startSequence(thankSoundOf(g, c.level, c.passNo));
+    g.runSeconds(0.45);
+    EXPECT_EQ(g.voices(c.figure), 0);
+    g.runSeconds(0.1);
+    EXPECT_EQ(g.voices(c.figure), 1);
+    EXPECT_EQ(g.voicesPlayed(), 1);
 }
 
 TEST(MissionScriptTest, CollisionWithoutARowOnlyHidesTheControls) {

@@ -31,11 +31,13 @@ TEST_P(TaskCompleteTest, CountsWithinTheTargetsAndShowsOnlyTheNext) {
     const CounterCase& c = GetParam();
     platform::Engine engine;
     engine.setBuildList({[&](platform::Scene& scene) {
-        for (int i = 0; i < c.targets; ++i) scene.createObject("Target" + std::to_string(i))->setActive(false);
+        for (int i = 0; i < c.targets; ++i)
+            scene.createObject("Target" + std::to_string(i))->setActive(false);
     }});
     engine.loadFirstScene(0);
     std::vector<platform::GameObject*> targets;
-    for (int i = 0; i < c.targets; ++i) targets.push_back(engine.activeScene()->find("Target" + std::to_string(i)));
+    for (int i = 0; i < c.targets; ++i)
+        targets.push_back(engine.activeScene()->find("Target" + std::to_string(i)));
     tasksCompleted::completedTasks = c.before;
     tasksCompleted::taskComplete(targets);
     EXPECT_EQ(tasksCompleted::completedTasks, c.after);

@@ -12,8 +12,12 @@ namespace {
 
 using missiontest::Gameplay;
 
-std::string label(const Gameplay& g) { return g.object("TimerText")->getComponent<platform::ui::Label>()->text; }
-int beeps(const Gameplay& g) { return g.audio->count("beep"); }
+std::string label(const Gameplay& g) {
+    return g.object("TimerText")->getComponent<platform::ui::Label>()->text;
+}
+int beeps(const Gameplay& g) {
+    return g.audio->count("beep");
+}
 int designCount(const Gameplay& g, const std::string& id) {
     int n = 0;
     for (auto& d : g.analytics->designIds()) n += d == id;
@@ -40,11 +44,12 @@ struct DisplayCase {
 
 class TimerDisplayTest : public ::testing::TestWithParam<DisplayCase> {};
 
-INSTANTIATE_TEST_SUITE_P(Labels, TimerDisplayTest,
-                         ::testing::Values(DisplayCase{10.5f, "00:10", true}, DisplayCase{11.2f, "00:11", false},
-                                           DisplayCase{65, "01:05", false}, DisplayCase{65.5f, "01:05", false},
-                                           DisplayCase{187, "03:07", false}, DisplayCase{9, "00:09", true},
-                                           DisplayCase{0.4f, "00:00", true}, DisplayCase{6000, "100:00", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Labels, TimerDisplayTest,
+    ::testing::Values(DisplayCase{10.5f, "00:10", true}, DisplayCase{11.2f, "00:11", false},
+                      DisplayCase{65, "01:05", false}, DisplayCase{65.5f, "01:05", false},
+                      DisplayCase{187, "03:07", false}, DisplayCase{9, "00:09", true},
+                      DisplayCase{0.4f, "00:00", true}, DisplayCase{6000, "100:00", false}));
 
 TEST_P(TimerDisplayTest, ShowsMinutesAndSecondsAndBeepsInTheLastElevenSeconds) {
     const DisplayCase& c = GetParam();
@@ -108,6 +113,20 @@ TEST(TimerTest, PauseHoldsTheLabelAndTheBeepClock) {
     EXPECT_EQ(label(g), shown);
     EXPECT_FLOAT_EQ(Timer::timeRemaining, left);
     EXPECT_EQ(beeps(g), 0);
+}
+
+TEST(TimerTest, TimeRunningOutWhileTheLastDropOffPlaysDoesNotFailTheMission) {
+    Gameplay g(9);
+    g.start();
+    g.dismissBriefing();
+    g.reachActive(9);
+    g.runSeconds(missiontest::kCutScene);
+    g.reachActive(9);
+    Timer::timeRemaining = 2;  // would run out inside the completion wait
+    g.runSeconds(5.1);
+    EXPECT_TRUE(g.active("LevelCompl"));
+    EXPECT_FALSE(g.active("LevelFailed"));
+    EXPECT_EQ(designCount(g, "LevelFail:levelNumber:9"), 0);
 }
 
 TEST(TimerTest, CompletedMissionCannotFailBehindItsCompletePanel) {

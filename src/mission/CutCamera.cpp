@@ -12,10 +12,13 @@ const platform::Vec3 kUp{0, 1, 0};
 
 float CutCamera::Direction = -1;
 
-void CutCamera::resetProcessState() { Direction = -1; }
+void CutCamera::resetProcessState() {
+    Direction = -1;
+}
 
 void CutCamera::onEnable() {
-    // The centre is taken at the moment of showing: a target that moves later in the same frame is not followed.
+    // The centre is taken at the moment of showing: a target that moves later in the same frame is not
+    // followed.
     point = target->position();
     if (cam) cam->fieldOfView = kWideFieldOfView;
 }

@@ -1,6 +1,6 @@
 // L1Tasks ... L15Tasks: the task trigger on each task target of a mission. When the motorbike (tag "Player")
-// enters the target it hides the target, hands the task to its mission script and removes the target's minimap
-// marker. The fifteen members differ only in the mission script they call.
+// enters the target it hides the target, hands the task to its mission script and removes the target's
+// minimap marker. The fifteen members differ only in the mission script they call.
 #pragma once
 
 #include "platform/Collider.h"

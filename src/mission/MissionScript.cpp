@@ -20,7 +20,9 @@ using platform::GameObject;
 using platform::Sequence;
 
 namespace {
-platform::MotorbikeController& controller() { return *platform::MotorbikeController::current(); }
+platform::MotorbikeController& controller() {
+    return *platform::MotorbikeController::current();
+}
 }  // namespace
 
 // --- start step and task handler -------------------------------------------------------------------------
@@ -140,9 +142,13 @@ void MissionScript::releaseController(const ControllerHold& hold) {
     c.neutral = false;
 }
 
-void MissionScript::setBikeKinematic(bool on) { MotorBike->getComponent<platform::RigidBody>()->setKinematic(on); }
+void MissionScript::setBikeKinematic(bool on) {
+    MotorBike->getComponent<platform::RigidBody>()->setKinematic(on);
+}
 
-void MissionScript::setOverlayAlpha(float alpha) { img->color = platform::Color::rgb(0, 0, 0, alpha); }
+void MissionScript::setOverlayAlpha(float alpha) {
+    img->color = platform::Color::rgb(0, 0, 0, alpha);
+}
 
 void MissionScript::restoreRidingView() {
     MainCamera->setActive(true);
@@ -155,16 +161,21 @@ void MissionScript::restoreRidingView() {
 // --- completion --------------------------------------------------------------------------------------------
 
 Sequence MissionScript::LevelComp() {
-    co_await platform::seconds(5);
-    // A completed mission must not fail on top of its own complete panel.
+    // The mission is won once its last task is reached in time: the countdown must neither fail it during the
+    // wait nor on top of the complete panel.
     Timer::timerIsRunning = false;
+    co_await platform::seconds(5);
     LevelCompl->setActive(true);
     unlockNext();
 }
 
-void MissionScript::unlockNext() { applyUnlockRule(readOpenLevels()); }
+void MissionScript::unlockNext() {
+    applyUnlockRule(readOpenLevels());
+}
 
-int MissionScript::readOpenLevels() { return platform::services().prefs->getInt(platform::prefs::kOpenLevels); }
+int MissionScript::readOpenLevels() {
+    return platform::services().prefs->getInt(platform::prefs::kOpenLevels);
+}
 
 bool MissionScript::applyUnlockRule(int stored) {
     const int level = LevelSelection::SelectedLevel;
@@ -184,7 +195,9 @@ void MissionScript::place(GameObject* object, const Pose& pose) {
     object->transform().setPositionAndRotation(pose.position, platform::yawDegrees(pose.yaw));
 }
 
-void MissionScript::playVoice(Animator* f) { f->gameObject().getComponent<platform::AudioSource>()->play(); }
+void MissionScript::playVoice(Animator* f) {
+    f->gameObject().getComponent<platform::AudioSource>()->play();
+}
 
 void MissionScript::hideBanner() {
     if (MobAdsNetwork::instance) MobAdsNetwork::instance->HideBanner();
@@ -200,11 +213,17 @@ Sequence SinglePassengerMission::fade() {
     return passengerCutScene({Boy1}, {PassBoy1}, mission.hold, false, mission.fadeShowsBanner);
 }
 
-void SinglePassengerMission::afterCutSceneShown(const TaskRow&) { Boy1->setTrigger("Walking"); }
+void SinglePassengerMission::afterCutSceneShown(const TaskRow&) {
+    Boy1->setTrigger("Walking");
+}
 
-Animator* SinglePassengerMission::figure(int) const { return Boy1; }
+Animator* SinglePassengerMission::figure(int) const {
+    return Boy1;
+}
 
-GameObject* SinglePassengerMission::rider(int) const { return PassBoy1; }
+GameObject* SinglePassengerMission::rider(int) const {
+    return PassBoy1;
+}
 
 Sequence MultiPassengerMission::fade(int no) {
     std::vector<Animator*> figures;

@@ -1,7 +1,7 @@
-// MissionScript: the machinery the fifteen mission scripts (Level1 ... Level15) share. It owns the start step,
-// the task handler Collision with its row handling, the passenger cut-scene with the controller freeze and
-// release, and the completion LevelComp with both unlock rules. A mission supplies its data (countdown, start
-// pose, one row per task, controller table, unlock rule) and overrides only the hooks where it differs.
+// MissionScript: the machinery the fifteen mission scripts (Level1 ... Level15) share. It owns the start
+// step, the task handler Collision with its row handling, the passenger cut-scene with the controller freeze
+// and release, and the completion LevelComp with both unlock rules. A mission supplies its data (countdown,
+// start pose, one row per task, controller table, unlock rule) and overrides only the hooks where it differs.
 //
 // Contents: poses and task rows, the controller table, the base class, the two passenger shapes.
 #pragma once
@@ -29,12 +29,12 @@ struct Pose {
 
 // What step 3 of Collision does for one task.
 struct TaskRow {
-    bool kinematic = false;             // the row itself makes the motorbike's body kinematic
-    Pose bike;                          // where the motorbike stops
-    std::optional<Pose> camera;         // cut-scene camera pose; none: it starts where it last was
-    bool flip = false;                  // negate CutCamera::Direction
-    int firstSlot = 0;                  // first passenger slot of the group (multi-passenger shape)
-    std::vector<std::pair<int, Pose>> figures;             // walking figures placed, by slot
+    bool kinematic = false;                     // the row itself makes the motorbike's body kinematic
+    Pose bike;                                  // where the motorbike stops
+    std::optional<Pose> camera;                 // cut-scene camera pose; none: it starts where it last was
+    bool flip = false;                          // negate CutCamera::Direction
+    int firstSlot = 0;                          // first passenger slot of the group (multi-passenger shape)
+    std::vector<std::pair<int, Pose>> figures;  // walking figures placed, by slot
     std::vector<std::pair<int, platform::Vec3>> riderShifts;  // riding passengers moved by a world offset
 };
 
@@ -77,13 +77,13 @@ public:
     std::vector<platform::GameObject*> Tasks;  // task targets in task order, one per row
     platform::ui::Image* img = nullptr;        // full-screen fade overlay
     platform::GameObject* LevelCompl = nullptr;
-    platform::Quat Rot{1, 0, 0, 0};            // start rotation, computed by the start step
+    platform::Quat Rot{1, 0, 0, 0};  // start rotation, computed by the start step
 
     // Start step: countdown and start pose.
     void start() override;
     // Task handler, called by the active task trigger after it hid itself.
     void Collision();
-    // Completion: the complete panel 5 seconds after the last task began, then the unlock.
+    // Completion: stops the countdown, shows the complete panel 5 seconds after the last task began, unlocks.
     platform::Sequence LevelComp();
 
     const MissionData& data() const { return mission; }
@@ -110,8 +110,9 @@ protected:
     virtual platform::Animator* figure(int slot) const = 0;
     virtual platform::GameObject* rider(int slot) const = 0;
 
-    // --- the machinery ---------------------------------------------------------------------------------------
-    // Steps 3.1 to 3.5: kinematic, motorbike, figures, rider shifts, camera, direction.
+    // --- the machinery
+    // --------------------------------------------------------------------------------------- Steps 3.1
+    // to 3.5: kinematic, motorbike, figures, rider shifts, camera, direction.
     void placeForTask(const TaskRow& row);
     // Step 3.6 and the shape's follow-up: hide MainCamera, start the cut-scene, show CutSceneCamera.
     void showCutScene(const TaskRow& row);

@@ -2,7 +2,9 @@
 
 #include "platform/GameObject.h"
 
-void ShowDest::start() { startSequence(Disable()); }
+void ShowDest::start() {
+    startSequence(Disable());
+}
 
 platform::Sequence ShowDest::Disable() {
     co_await platform::seconds(4);

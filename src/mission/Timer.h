@@ -14,7 +14,8 @@ class Label;
 
 class Timer : public platform::Component {
 public:
-    // Seconds left in the running mission; process-wide, written by the mission start and the rewarded continue.
+    // Seconds left in the running mission; process-wide, written by the mission start and the rewarded
+    // continue.
     static float timeRemaining;
     // The countdown is active.
     static bool timerIsRunning;

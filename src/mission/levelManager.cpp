@@ -40,7 +40,9 @@ constexpr const char* kBriefings[kLastLevel] = {
 
 int levelManager::levelCompCount = 0;
 
-void levelManager::resetProcessState() { levelCompCount = 0; }
+void levelManager::resetProcessState() {
+    levelCompCount = 0;
+}
 
 const char* levelManager::briefingFor(int level) {
     return level >= kFirstLevel && level <= kLastLevel ? kBriefings[level - 1] : nullptr;
@@ -88,4 +90,6 @@ void levelManager::ShowStory() {
     DestPanel->setActive(true);
 }
 
-void levelManager::onApplicationQuit() { Analytics::LogEvent("GamePlay", "QuitGame", 1); }
+void levelManager::onApplicationQuit() {
+    Analytics::LogEvent("GamePlay", "QuitGame", 1);
+}

@@ -4,7 +4,9 @@
 
 int tasksCompleted::completedTasks = 0;
 
-void tasksCompleted::resetProcessState() { completedTasks = 0; }
+void tasksCompleted::resetProcessState() {
+    completedTasks = 0;
+}
 
 void tasksCompleted::taskComplete(const std::vector<platform::GameObject*>& targets) {
     const int c = completedTasks;

@@ -2,7 +2,9 @@
 
 #include "platform/Engine.h"
 
-void wayPointArrow::start() { Destinations = platform::findGameObjectsWithTag("Destination"); }
+void wayPointArrow::start() {
+    Destinations = platform::findGameObjectsWithTag("Destination");
+}
 
 void wayPointArrow::update() {
     Destinations = platform::findGameObjectsWithTag("Destination");

@@ -12,9 +12,13 @@ constexpr float kStrideLength = 0.7f;  // metres per full swing of the legs
 constexpr float kPi = 3.14159265f;
 }  // namespace
 
-void Animator::setTrigger(const std::string& name) { triggers.insert(name); }
+void Animator::setTrigger(const std::string& name) {
+    triggers.insert(name);
+}
 
-void Animator::resetTrigger(const std::string& name) { triggers.erase(name); }
+void Animator::resetTrigger(const std::string& name) {
+    triggers.erase(name);
+}
 
 void Animator::update() {
     if (triggers.erase("Walking")) {

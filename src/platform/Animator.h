@@ -25,7 +25,8 @@ public:
 
     // True while a walk is under way (limbs swinging).
     bool walking() const { return walkLeft > 0; }
-    // Phase of the stride in radians, advancing while walking; the renderer swings arms and legs by sin(walkCycle).
+    // Phase of the stride in radians, advancing while walking; the renderer swings arms and legs by
+    // sin(walkCycle).
     float walkCycle() const { return cycle; }
     // How often the walk has been started since the figure was created.
     int walksStarted() const { return walks; }

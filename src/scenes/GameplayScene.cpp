@@ -1,11 +1,12 @@
-// Scene 2, the gameplay city: the city and the motorbike, the two cameras, the gameplay music and traffic horns,
-// the HUD (timer, controls, minimap, destination hint, fade overlay), the in-game panels as plain objects
-// named after the component fields that refer to them (the front end furnishes them with their buttons), and the
-// fifteen missions with the scene controller and the countdown.
+// Scene 2, the gameplay city: the city and the motorbike, the two cameras, the gameplay music and traffic
+// horns, the HUD (timer, controls, minimap, destination hint, fade overlay), the in-game panels as plain
+// objects named after the component fields that refer to them (the front end furnishes them with their
+// buttons), and the fifteen missions with the scene controller and the countdown.
 //
-// Naming: panels and HUD objects carry their field names ("DestPanel" with "Text", "LevelFailed", "LevelCompl",
-// "PauseScreen", "WatchAd", "NoAds", "NoInternet", "RatePanel", "MenuLoadScreen", "RestartLoadScreen",
-// "Controlls", "MiniMap"); task targets are "L<N>Task<k>", walking figures "L<N>Anim<i>" or "L<N>Boy1".
+// Naming: panels and HUD objects carry their field names ("DestPanel" with "Text", "LevelFailed",
+// "LevelCompl", "PauseScreen", "WatchAd", "NoAds", "NoInternet", "RatePanel", "MenuLoadScreen",
+// "RestartLoadScreen", "Controlls", "MiniMap"); task targets are "L<N>Task<k>", walking figures "L<N>Anim<i>"
+// or "L<N>Boy1".
 #include "mission/CutCamera.h"
 #include "mission/ShowDest.h"
 #include "mission/Timer.h"
@@ -87,20 +88,22 @@ void buildGameplay(platform::Scene& scene) {
     // --- HUD ----------------------------------------------------------------------------------------------
     GameObject* root = canvas(scene, "Canvas");
     GameObject* controlls = fill(scene, root, "Controlls");
-    label(scene, controlls, "DriveHint", "Arrows or WASD to ride, Space to brake", kBottom, {0, -40}, {1200, 50},
-          30, Color::rgb(1, 1, 1, 0.8f));
+    label(scene, controlls, "DriveHint", "Arrows or WASD to ride, Space to brake", kBottom, {0, -40},
+          {1200, 50}, 30, Color::rgb(1, 1, 1, 0.8f));
     GameObject* miniMap = panel(scene, root, "MiniMap", kBottomLeft, {30 + 170, -30 - 170}, {340, 340},
                                 Color::rgb(0.08f, 0.1f, 0.14f, 0.75f), 24);
     miniMap->getComponent<platform::ui::Image>()->raycastTarget = false;
-    GameObject* timerBox = panel(scene, root, "TimerBox", kTop, {0, 60}, {260, 90}, Color::rgb(0, 0, 0, 0.55f), 20);
+    GameObject* timerBox =
+        panel(scene, root, "TimerBox", kTop, {0, 60}, {260, 90}, Color::rgb(0, 0, 0, 0.55f), 20);
     timerBox->getComponent<platform::ui::Image>()->raycastTarget = false;
-    platform::ui::Label* timeText = label(scene, timerBox, "TimerText", "00:00", kCenter, {0, 0}, {260, 90}, 56);
+    platform::ui::Label* timeText =
+        label(scene, timerBox, "TimerText", "00:00", kCenter, {0, 0}, {260, 90}, 56);
     timeText->bold = true;
-    platform::ui::Label* hint = label(scene, root, "DestHint", "Follow the arrow to the column of light", kTop,
-                                      {0, 150}, {1200, 60}, 40, Color::rgb(1.0f, 0.86f, 0.3f));
+    platform::ui::Label* hint = label(scene, root, "DestHint", "Follow the arrow to the column of light",
+                                      kTop, {0, 150}, {1200, 60}, 40, Color::rgb(1.0f, 0.86f, 0.3f));
     hint->gameObject().addComponent<ShowDest>();
 
-    // --- panels (furnished by the front end) ----------------------------------------------------------------
+    // --- panels (furnished by the front end) ---------------------------------------------------------
     GameObject* destPanel = panelSlot(scene, root, "DestPanel");
     platform::ui::Label* briefing = label(scene, destPanel, "Text", "", kCenter, {0, -60}, {1100, 220}, 44);
     GameObject* levelFailed = panelSlot(scene, root, "LevelFailed");
@@ -116,7 +119,7 @@ void buildGameplay(platform::Scene& scene) {
     fade->raycastTarget = false;
     fadeObject->setActive(false);
 
-    // --- missions, controller, countdown ------------------------------------------------------------------------
+    // --- missions, controller, countdown -------------------------------------------------------------
     gameplay::MissionRefs refs;
     refs.motorBike = bike;
     refs.mainCamera = mainCamera;

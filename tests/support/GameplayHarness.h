@@ -1,7 +1,8 @@
-// A headless gameplay scene (scene 2) for the mission tests: the real scene content with the selected mission,
-// recording analytics, audio and device, the in-memory store unless a test plugs in another. Every
+// A headless gameplay scene (scene 2) for the mission tests: the real scene content with the selected
+// mission, recording analytics, audio and device, the in-memory store unless a test plugs in another. Every
 // process-wide value the missions touch is reset on construction, so each test starts like a fresh launch.
-// Task targets are reached the way the physics world reports them: onTriggerEnter with the motorbike's collider.
+// Task targets are reached the way the physics world reports them: onTriggerEnter with the motorbike's
+// collider.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -57,10 +58,13 @@ public:
         audio = dynamic_cast<platform::RecordingAudio*>(s.audio.get());
         device = dynamic_cast<platform::RecordingDevice*>(s.device.get());
         LevelSelection::SelectedLevel = level;
-        // The ad manager normally arrives with the main menu and stays; here it comes with the gameplay scene.
-        engine.setBuildList({[](platform::Scene&) {}, [](platform::Scene&) {}, [](platform::Scene& scene) {
+        // The ad manager normally arrives with the main menu and stays; here it comes with the gameplay
+        // scene.
+        engine.setBuildList({[](platform::Scene&) {}, [](platform::Scene&) {},
+                             [](platform::Scene& scene) {
                                  scenes::buildGameplay(scene);
-                                 auto* ads = scene.createObject("TestAdManager")->addComponent<MobAdsNetwork>();
+                                 auto* ads =
+                                     scene.createObject("TestAdManager")->addComponent<MobAdsNetwork>();
                                  ads->InterstitialIds = {MobAdsNetwork::kTestInterstitialId};
                                  ads->PackageName = "com.pillion.game";
                              }});

@@ -2,6 +2,7 @@
 
 namespace {
 
+// clang-format off
 // Task rows: kinematic, motorbike pose, cut-scene camera pose, direction flipped, first slot,
 // walking figures placed {slot, pose}, riding passengers shifted {slot, world offset}.
 const MissionData kMission{
@@ -19,6 +20,7 @@ const MissionData kMission{
          {}},
     },
 };
+// clang-format on
 
 }  // namespace
 
@@ -33,4 +35,6 @@ void Level1::runTask(int task, const TaskRow& row) {
     place(MotorBike, row.bike);
 }
 
-platform::Sequence Level1::ThankSound() { return thankSound(Boy1); }
+platform::Sequence Level1::ThankSound() {
+    return thankSound(Boy1);
+}

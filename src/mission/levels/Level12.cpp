@@ -6,6 +6,7 @@
 
 namespace {
 
+// clang-format off
 // Task rows: kinematic, motorbike pose, cut-scene camera pose, direction flipped, first slot,
 // walking figures placed {slot, pose}, riding passengers shifted {slot, world offset}.
 const MissionData kMission{
@@ -34,11 +35,16 @@ const MissionData kMission{
          {}},
     },
 };
+// clang-format on
 
 }  // namespace
 
 Level12::Level12() : MultiPassengerMission(kMission) {}
 
-platform::Sequence Level12::ThankSound(int passNo) { return thankSound(Anim.at(passNo)); }
+platform::Sequence Level12::ThankSound(int passNo) {
+    return thankSound(Anim.at(passNo));
+}
 
-void Level12::logTask(int task) { platform::log::info("Level 12 Task " + std::to_string(task + 1)); }
+void Level12::logTask(int task) {
+    platform::log::info("Level 12 Task " + std::to_string(task + 1));
+}

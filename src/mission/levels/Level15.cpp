@@ -2,6 +2,7 @@
 
 namespace {
 
+// clang-format off
 // Task rows: kinematic, motorbike pose, cut-scene camera pose, direction flipped, first slot,
 // walking figures placed {slot, pose}, riding passengers shifted {slot, world offset}.
 const MissionData kMission{
@@ -42,9 +43,12 @@ const MissionData kMission{
          {}},
     },
 };
+// clang-format on
 
 }  // namespace
 
 Level15::Level15() : MultiPassengerMission(kMission) {}
 
-platform::Sequence Level15::ThankSound(int passNo) { return thankSound(Anim.at(passNo)); }
+platform::Sequence Level15::ThankSound(int passNo) {
+    return thankSound(Anim.at(passNo));
+}

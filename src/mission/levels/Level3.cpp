@@ -2,6 +2,7 @@
 
 namespace {
 
+// clang-format off
 // Task rows: kinematic, motorbike pose, cut-scene camera pose, direction flipped, first slot,
 // walking figures placed {slot, pose}, riding passengers shifted {slot, world offset}.
 const MissionData kMission{
@@ -18,9 +19,12 @@ const MissionData kMission{
          {}},
     },
 };
+// clang-format on
 
 }  // namespace
 
 Level3::Level3() : SinglePassengerMission(kMission) {}
 
-platform::Sequence Level3::ThankSound() { return thankSound(Boy1); }
+platform::Sequence Level3::ThankSound() {
+    return thankSound(Boy1);
+}

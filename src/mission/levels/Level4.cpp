@@ -15,6 +15,7 @@ std::string decimal(float v) {
     return std::string(buf, end);
 }
 
+// clang-format off
 // Task rows: kinematic, motorbike pose, cut-scene camera pose, direction flipped, first slot,
 // walking figures placed {slot, pose}, riding passengers shifted {slot, world offset}.
 const MissionData kMission{
@@ -31,12 +32,15 @@ const MissionData kMission{
          {}},
     },
 };
+// clang-format on
 
 }  // namespace
 
 Level4::Level4() : SinglePassengerMission(kMission) {}
 
-platform::Sequence Level4::ThankSound() { return thankSound(Boy1); }
+platform::Sequence Level4::ThankSound() {
+    return thankSound(Boy1);
+}
 
 void Level4::beforeRelease() {
     const auto& c = *platform::MotorbikeController::current();

@@ -10,6 +10,7 @@
 
 namespace {
 
+// clang-format off
 // Task rows: kinematic, motorbike pose, cut-scene camera pose, direction flipped, first slot,
 // walking figures placed {slot, pose}, riding passengers shifted {slot, world offset}.
 const MissionData kMission{
@@ -30,15 +31,20 @@ const MissionData kMission{
          {}},
     },
 };
+// clang-format on
 
 }  // namespace
 
 Level5::Level5() : SinglePassengerMission(kMission) {}
 
 // Slot 0 is the first passenger (Boy1, PassBoy1), slot 1 the second (Fem2, PassFem2).
-platform::Animator* Level5::figure(int slot) const { return slot == 0 ? Boy1 : Fem2; }
+platform::Animator* Level5::figure(int slot) const {
+    return slot == 0 ? Boy1 : Fem2;
+}
 
-platform::GameObject* Level5::rider(int slot) const { return slot == 0 ? PassBoy1 : PassFem2; }
+platform::GameObject* Level5::rider(int slot) const {
+    return slot == 0 ? PassBoy1 : PassFem2;
+}
 
 void Level5::runTask(int task, const TaskRow& row) {
     if (task == 2) {

@@ -16,7 +16,9 @@ platform::Vec3 flatForward(const platform::Transform& t) {
 }
 }  // namespace
 
-void ChaseCamera::start() { snap(); }
+void ChaseCamera::start() {
+    snap();
+}
 
 // Back from a cut-scene the bike may stand elsewhere: jump there rather than sweep across the city.
 void ChaseCamera::onEnable() {

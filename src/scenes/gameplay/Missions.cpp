@@ -45,7 +45,8 @@ void addTargets(platform::Scene& scene, GameObject* root, int level, Script* scr
     const MissionData& data = script->data();
     for (int k = 0; k < static_cast<int>(data.tasks.size()); ++k) {
         const Pose& stop = data.tasks[k].bike;
-        GameObject* target = scene.createObject("L" + std::to_string(level) + "Task" + std::to_string(k), root);
+        GameObject* target =
+            scene.createObject("L" + std::to_string(level) + "Task" + std::to_string(k), root);
         target->tag = "Destination";
         target->transform().setPositionAndRotation(stop.position, platform::yawDegrees(stop.yaw));
         auto* box = target->addComponent<platform::Collider>();
@@ -70,20 +71,24 @@ void addPassengers(platform::Scene& scene, GameObject* root, GameObject* bike, i
             // The first pick-up of the slot's group decides where it waits.
             int pickUp = 0;
             while (pickUp + 2 < static_cast<int>(data.tasks.size()) &&
-                   !(slot >= data.tasks[pickUp].firstSlot && slot < data.tasks[pickUp].firstSlot + data.groupSize))
+                   !(slot >= data.tasks[pickUp].firstSlot &&
+                     slot < data.tasks[pickUp].firstSlot + data.groupSize))
                 pickUp += 2;
             const int place = slot - data.tasks[pickUp].firstSlot;
             const Pose wait = waitingPose(data.tasks[pickUp].bike, place, queueAt(data, pickUp));
             script->Anim.push_back(
                 walkingFigure(scene, root, prefix + "Anim" + std::to_string(slot), wait, level + slot));
-            script->Pass.push_back(ridingPassenger(scene, bike, prefix + "Pass" + std::to_string(slot), place));
+            script->Pass.push_back(
+                ridingPassenger(scene, bike, prefix + "Pass" + std::to_string(slot), place));
         }
     } else {
-        script->Boy1 = walkingFigure(scene, root, prefix + "Boy1", waitingPose(data.tasks[0].bike, 0, 0), level);
+        script->Boy1 =
+            walkingFigure(scene, root, prefix + "Boy1", waitingPose(data.tasks[0].bike, 0, 0), level);
         script->PassBoy1 = ridingPassenger(scene, bike, prefix + "PassBoy1", 0);
         if constexpr (std::is_same_v<Script, Level5>) {
             // The second passenger waits at the first drop-off, where she gets on after the first gets off.
-            script->Fem2 = walkingFigure(scene, root, prefix + "Fem2", waitingPose(data.tasks[1].bike, 1, 0), 2);
+            script->Fem2 =
+                walkingFigure(scene, root, prefix + "Fem2", waitingPose(data.tasks[1].bike, 1, 0), 2);
             script->PassFem2 = ridingPassenger(scene, bike, prefix + "PassFem2", 0);
         }
     }

@@ -11,16 +11,16 @@
 namespace scenes::gameplay {
 
 namespace {
-constexpr std::array<const char*, 6> kVoices = {"voice_thank_you",  "voice_thanks_a_lot", "voice_great_ride",
-                                                "voice_see_you",    "voice_here_is_fine", "voice_hello"};
+constexpr std::array<const char*, 6> kVoices = {"voice_thank_you", "voice_thanks_a_lot", "voice_great_ride",
+                                                "voice_see_you",   "voice_here_is_fine", "voice_hello"};
 constexpr float kPi = 3.14159265f;
-constexpr float kKerb = 3.2f;     // metres from the bike's line to where passengers wait
-constexpr float kSpacing = 0.8f;  // between passengers of one group
-constexpr float kQueueGap = 2.6f; // between groups waiting at the same stop
+constexpr float kKerb = 3.2f;      // metres from the bike's line to where passengers wait
+constexpr float kSpacing = 0.8f;   // between passengers of one group
+constexpr float kQueueGap = 2.6f;  // between groups waiting at the same stop
 }  // namespace
 
-platform::Animator* walkingFigure(platform::Scene& scene, platform::GameObject* parent, const std::string& name,
-                                  const Pose& pose, int voice) {
+platform::Animator* walkingFigure(platform::Scene& scene, platform::GameObject* parent,
+                                  const std::string& name, const Pose& pose, int voice) {
     platform::GameObject* o = scene.createObject(name, parent);
     o->transform().setPositionAndRotation(pose.position, platform::yawDegrees(pose.yaw));
     auto* animator = o->addComponent<platform::Animator>();
@@ -29,8 +29,8 @@ platform::Animator* walkingFigure(platform::Scene& scene, platform::GameObject* 
     return animator;
 }
 
-platform::GameObject* ridingPassenger(platform::Scene& scene, platform::GameObject* bike, const std::string& name,
-                                      int seat) {
+platform::GameObject* ridingPassenger(platform::Scene& scene, platform::GameObject* bike,
+                                      const std::string& name, int seat) {
     platform::GameObject* o = scene.createObject(name, bike);
     o->transform().localPosition = {0, 0.05f, -0.62f - 0.45f * static_cast<float>(seat)};
     // An animator under the bike is drawn as a seated figure; it never walks.

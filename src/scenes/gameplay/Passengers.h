@@ -16,11 +16,11 @@ class Scene;
 namespace scenes::gameplay {
 
 // A walking figure at `pose` with voice number `voice` (the clips cycle).
-platform::Animator* walkingFigure(platform::Scene& scene, platform::GameObject* parent, const std::string& name,
-                                  const Pose& pose, int voice);
+platform::Animator* walkingFigure(platform::Scene& scene, platform::GameObject* parent,
+                                  const std::string& name, const Pose& pose, int voice);
 // A riding passenger on `bike`, seat `seat` counted backwards from the rider; hidden.
-platform::GameObject* ridingPassenger(platform::Scene& scene, platform::GameObject* bike, const std::string& name,
-                                      int seat);
+platform::GameObject* ridingPassenger(platform::Scene& scene, platform::GameObject* bike,
+                                      const std::string& name, int seat);
 // Where passenger `place` of those waiting for a pick-up stands beside the motorbike's stop pose, facing the
 // bike so that its walk ends at the bike's side; `queue` spreads later groups waiting at the same stop.
 Pose waitingPose(const Pose& stop, int place, int queue);
