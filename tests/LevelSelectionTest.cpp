@@ -204,3 +204,16 @@ TEST_F(LevelSelectionTest, BackReturnsToTheMenuAndQuittingHereIsReported) {
     h.click("BackBtn");
     EXPECT_EQ(h.scene(), scenes::kMainMenu);
 }
+
+TEST_F(LevelSelectionTest, ALockedPressDuringTheEntryDelayDoesNotStartTheLockedLevel) {
+    auto g = launch(2);
+    g->click("Level2");
+    g->click("Level9");  // locked, within the 0.3 s
+    EXPECT_EQ(LevelSelection::SelectedLevel, 9);
+    g->engine.runFor(0.35);
+    EXPECT_TRUE(g->active("LoadScreen"));
+    EXPECT_EQ(LevelSelection::SelectedLevel, 2);
+    ASSERT_TRUE(g->runUntilScene(scenes::kGameplay, 8));
+    g->engine.runFrames(1);
+    EXPECT_TRUE(g->active("Level2Root"));
+}

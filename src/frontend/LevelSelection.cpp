@@ -58,12 +58,14 @@ void LevelSelection::LevelSelected(int i) {
         return;
     }
     LevelSelectSound->play();
-    startSequence(Delay());
+    startSequence(Delay(i));
     Analytics::LogEvent("LevelSelection", "LevelSelected", 1);
 }
 
-platform::Sequence LevelSelection::Delay() {
+platform::Sequence LevelSelection::Delay(int level) {
     co_await platform::seconds(0.3);
+    // A press on a locked level during the wait must not hand that level to the gameplay scene.
+    SelectedLevel = level;
     LoadScreen->setActive(true);
 }
 

@@ -46,7 +46,8 @@ private:
     // The lock overlay of a level's button: the button's first child.
     platform::GameObject* lockOverlay(int level) const;
     void SetSettings();
-    platform::Sequence Delay();
+    // Shows the loading screen 0.3 s after `level` was entered.
+    platform::Sequence Delay(int level);
     platform::Sequence SkipLevel();
 
     int OpenLevels = 1;
