@@ -27,7 +27,7 @@ struct Pose {
     float yaw = 0;
 };
 
-// What step 3 of Collision does for one task.
+// What Collision does for one task, beyond hiding the controls.
 struct TaskRow {
     bool kinematic = false;                     // the row itself makes the motorbike's body kinematic
     Pose bike;                                  // where the motorbike stops
@@ -95,11 +95,11 @@ protected:
     // --- hooks a mission overrides where it differs ------------------------------------------------------
     // A line to the developer log right after the controls are hidden (missions that trace their tasks).
     virtual void logTask(int /*task*/) {}
-    // Step 3 of Collision for one row; the default is the shared order.
+    // Carries out one task row; the default is the shared order: place, show the cut-scene, complete.
     virtual void runTask(int task, const TaskRow& row);
     // Written after the cut-scene shows the banner again and before it releases the controller.
     virtual void beforeRelease() {}
-    // Step 3 of LevelComp.
+    // The unlock after the complete panel shows.
     virtual void unlockNext();
 
     // --- what the passenger shape supplies -----------------------------------------------------------------
@@ -110,11 +110,10 @@ protected:
     virtual platform::Animator* figure(int slot) const = 0;
     virtual platform::GameObject* rider(int slot) const = 0;
 
-    // --- the machinery
-    // --------------------------------------------------------------------------------------- Steps 3.1
-    // to 3.5: kinematic, motorbike, figures, rider shifts, camera, direction.
+    // --- the machinery ---------------------------------------------------------------------------------
+    // The placements of a row: kinematic, motorbike, figures, rider shifts, camera, direction.
     void placeForTask(const TaskRow& row);
-    // Step 3.6 and the shape's follow-up: hide MainCamera, start the cut-scene, show CutSceneCamera.
+    // Hides MainCamera, starts the row's cut-scene, shows CutSceneCamera, then the shape's follow-up.
     void showCutScene(const TaskRow& row);
     bool isLastTask(int task) const { return task == taskCount() - 1; }
 
@@ -126,8 +125,7 @@ protected:
     void releaseController(const ControllerHold& hold);
     void setBikeKinematic(bool on);
     void setOverlayAlpha(float alpha);
-    // The three views a cut-scene hands back: main camera, controls and minimap on, cut-scene camera and
-    // overlay off.
+    // The views a cut-scene hands back: main camera, controls, minimap on; cut-scene camera, overlay off.
     void restoreRidingView();
     // Reads "OpenLevels" (absent: 0) and stores the next level if the mission's rule says so.
     static int readOpenLevels();
