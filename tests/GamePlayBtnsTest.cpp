@@ -19,7 +19,8 @@ class GamePlayBtnsTest : public ::testing::Test {
 protected:
     void SetUp() override { frontendtest::resetProcessState(); }
 
-    std::unique_ptr<Game> play(int level, const char* sound = "On", platform::adsdk::SimulatedAdConfig ads = {}) {
+    std::unique_ptr<Game> play(int level, const char* sound = "On",
+                               platform::adsdk::SimulatedAdConfig ads = {}) {
         {
             auto store = platform::SqlitePreferenceStore::open(dir.path);
             store->setString(keys::kSound, sound);

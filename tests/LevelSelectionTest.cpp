@@ -20,7 +20,8 @@ protected:
                                  platform::adsdk::SimulatedAdConfig ads = {}) {
         return launchIn(dir.path, openLevels, viber, ads);
     }
-    static std::unique_ptr<Game> launchIn(const frontendtest::fs::path& path, int openLevels, const char* viber = "Off",
+    static std::unique_ptr<Game> launchIn(const frontendtest::fs::path& path, int openLevels,
+                                          const char* viber = "Off",
                                           platform::adsdk::SimulatedAdConfig ads = {}) {
         {
             auto store = platform::SqlitePreferenceStore::open(path);
@@ -30,7 +31,8 @@ protected:
         auto g = std::make_unique<Game>(path, -1, ads);
         g->start(scenes::kLevelSelection);
         MobAdsNetwork::instance->InitializeAds();
-        g->engine.runUntil([] { return MobAdsNetwork::rewardedAd && MobAdsNetwork::rewardedAd->isLoaded(); }, 2);
+        g->engine.runUntil([] { return MobAdsNetwork::rewardedAd && MobAdsNetwork::rewardedAd->isLoaded(); },
+                           2);
         return g;
     }
     static bool locked(Game& g, int level) { return g.active("Level" + std::to_string(level) + "Lock"); }
@@ -56,13 +58,14 @@ TEST_F(LevelSelectionTest, LockOverlaysFollowTheStoredProgress) {
         std::vector<int> locked;
     };
     const Case cases[] = {
-        {-1, range(2, 15)}, {0, range(2, 15)}, {1, range(2, 15)}, {4, range(5, 15)},
+        {-1, range(2, 15)}, {0, range(2, 15)}, {1, range(2, 15)},  {4, range(5, 15)},
         {15, {}},           {16, {}},          {-7, range(2, 15)},  // a damaged store opens level 1 only
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("OpenLevels " + std::to_string(c.stored));
         TempDir d;
-        if (c.stored != -1) platform::SqlitePreferenceStore::open(d.path)->setInt(keys::kOpenLevels, c.stored);
+        if (c.stored != -1)
+            platform::SqlitePreferenceStore::open(d.path)->setInt(keys::kOpenLevels, c.stored);
         Game g(d.path, scenes::kLevelSelection);
         EXPECT_EQ(lockedLevels(g), c.locked);
         EXPECT_EQ(g.designIds(), std::vector<std::string>{"LevelSelection:LevelSelection:1"});

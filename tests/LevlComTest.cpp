@@ -1,5 +1,5 @@
-// The level-complete screen on the real gameplay scene: what it reports and removes, the rate request on every
-// third completion of a run and on level 15 (never once rated), vibration and the interstitial.
+// The level-complete screen on the real gameplay scene: what it reports and removes, the rate request on
+// every third completion of a run and on level 15 (never once rated), vibration and the interstitial.
 #include <gtest/gtest.h>
 
 #include "platform/PrefKeys.h"
@@ -15,8 +15,11 @@ class LevlComTest : public ::testing::Test {
 protected:
     void SetUp() override { frontendtest::resetProcessState(); }
 
-    std::unique_ptr<Game> launch(const char* viber = "On", int rated = 0) { return launchIn(dir.path, viber, rated); }
-    static std::unique_ptr<Game> launchIn(const frontendtest::fs::path& path, const char* viber, int rated = 0) {
+    std::unique_ptr<Game> launch(const char* viber = "On", int rated = 0) {
+        return launchIn(dir.path, viber, rated);
+    }
+    static std::unique_ptr<Game> launchIn(const frontendtest::fs::path& path, const char* viber,
+                                          int rated = 0) {
         {
             auto store = platform::SqlitePreferenceStore::open(path);
             if (viber) store->setString(keys::kViber, viber);
@@ -29,7 +32,8 @@ protected:
         g->engine.runFor(0.2);
         return g;
     }
-    // A fresh gameplay scene for `level` whose mission shows the complete panel; true if the rate request opened.
+    // A fresh gameplay scene for `level` whose mission shows the complete panel; true if the rate request
+    // opened.
     static bool complete(Game& g, int level) {
         LevelSelection::SelectedLevel = level;
         g.engine.loadScene(scenes::kGameplay);

@@ -1,5 +1,5 @@
-// The loading screen: advertisement hold on the way to another scene, no hold for reloads and offline, and the
-// progress bar. Runs on small scenes with the real ad manager over the simulated network.
+// The loading screen: advertisement hold on the way to another scene, no hold for reloads and offline, and
+// the progress bar. Runs on small scenes with the real ad manager over the simulated network.
 #include <gtest/gtest.h>
 
 #include "frontend/LoadScreen.h"
@@ -35,8 +35,8 @@ protected:
         auto builder = [target](Scene& s) {
             frontendtest::ensureAdManager(s);
             GameObject* root = scenes::ui::canvas(s, "Canvas");
-            scenes::ui::label(s, root, "Marker" + std::to_string(s.buildIndex), "", scenes::ui::kCenter, {0, 0},
-                              {10, 10});
+            scenes::ui::label(s, root, "Marker" + std::to_string(s.buildIndex), "", scenes::ui::kCenter,
+                              {0, 0}, {10, 10});
             GameObject* screen = s.createObject("LoadScreen", root);
             scenes::frontend::furnishLoadScreen(s, screen, target);
             screen->setActive(false);

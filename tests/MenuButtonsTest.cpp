@@ -58,7 +58,8 @@ TEST_F(MenuButtonsTest, AcceptingThePolicyStoresItStartsAdsAndAsksForTheBannerAS
     EXPECT_TRUE(g.active("MainMenu"));
     EXPECT_FALSE(g.active("PrivPolicy"));
     EXPECT_EQ(g.ads->initializeCalls(), 1);
-    EXPECT_EQ(g.designIds(), (std::vector<std::string>{"MainMenu:GameStarted:1", "MainMenu:PrivacyAccepted:1"}));
+    EXPECT_EQ(g.designIds(),
+              (std::vector<std::string>{"MainMenu:GameStarted:1", "MainMenu:PrivacyAccepted:1"}));
     // Another connection sees the acceptance at once.
     auto other = platform::SqlitePreferenceStore::open(dir.path);
     EXPECT_EQ(other->getInt(keys::kPrivPolicy), 2);

@@ -80,7 +80,8 @@ TEST(UiLayoutTest, PressHookRunsBeforeTheListenersOfAcceptedPressesOnly) {
     }});
     engine.loadFirstScene(0);
     std::vector<std::string> order;
-    ui::Button::setPressHook([&](ui::Button& pressed) { order.push_back("hook:" + pressed.gameObject().name); });
+    ui::Button::setPressHook(
+        [&](ui::Button& pressed) { order.push_back("hook:" + pressed.gameObject().name); });
     b->addListener([&] { order.push_back("listener"); });
     EXPECT_TRUE(ui::clickByName("Btn"));
     b->interactable = false;
@@ -102,7 +103,8 @@ TEST(UiLayoutTest, FrontEndButtonsStayOnScreenAndClearOfEachOther) {
             int buttons = 0;
             for (GameObject* o : g.engine.allObjects()) {
                 if (!o->getComponent<ui::Button>() || !o->getComponent<ui::RectTransform>()) continue;
-                if (o->name.rfind("Icon", 0) == 0 || o->name.rfind("moreGames", 0) == 0) continue;  // promo slots
+                if (o->name.rfind("Icon", 0) == 0 || o->name.rfind("moreGames", 0) == 0)
+                    continue;  // promo slots
                 ++buttons;
                 ui::Rect r = o->getComponent<ui::RectTransform>()->rect();
                 EXPECT_GE(r.min.x, 0) << o->name;

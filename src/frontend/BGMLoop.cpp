@@ -5,7 +5,9 @@
 
 platform::Weak<platform::GameObject> BGMLoop::BGM;
 
-void BGMLoop::resetProcessState() { BGM.reset(); }
+void BGMLoop::resetProcessState() {
+    BGM.reset();
+}
 
 platform::AudioSource* BGMLoop::survivingMusic() {
     if (platform::GameObject* o = BGM.get()) return o->getComponent<platform::AudioSource>();
@@ -23,4 +25,6 @@ void BGMLoop::awake() {
     platform::dontDestroyOnLoad(&gameObject());
 }
 
-void BGMLoop::start() { BGM = platform::Weak<platform::GameObject>(&gameObject()); }
+void BGMLoop::start() {
+    BGM = platform::Weak<platform::GameObject>(&gameObject());
+}

@@ -1,6 +1,6 @@
-// BGMLoop: the menu music object that survives scene changes, so the music runs on without a break from the main
-// menu into the level selection and back. A second music object arriving with a later menu load removes itself
-// before any of its sounds start. The gameplay scene controller destroys BGM when a mission starts.
+// BGMLoop: the menu music object that survives scene changes, so the music runs on without a break from the
+// main menu into the level selection and back. A second music object arriving with a later menu load removes
+// itself before any of its sounds start. The gameplay scene controller destroys BGM when a mission starts.
 #pragma once
 
 #include "platform/Component.h"

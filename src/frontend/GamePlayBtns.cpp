@@ -73,7 +73,9 @@ void GamePlayBtns::ShowRewardedAd() {
     }
 }
 
-void GamePlayBtns::RewardGiven() { startSequence(Delay()); }
+void GamePlayBtns::RewardGiven() {
+    startSequence(Delay());
+}
 
 void GamePlayBtns::RewardFailed() {
     Analytics::rewardedVideoFailed("GamePlay", LevelSelection::SelectedLevel);

@@ -13,16 +13,23 @@
 
 int LevelSelection::SelectedLevel = 0;
 
-void LevelSelection::resetProcessState() { SelectedLevel = 0; }
+void LevelSelection::resetProcessState() {
+    SelectedLevel = 0;
+}
 
 namespace {
 constexpr int kMainMenuScene = 0;
 constexpr int kLevelCount = 15;
 
-platform::PreferenceStore& prefs() { return *platform::services().prefs; }
+platform::PreferenceStore& prefs() {
+    return *platform::services().prefs;
+}
 
-// The stored progress as a level number: nothing stored, or anything below 1 (a damaged store), opens level 1.
-int storedOpenLevels() { return std::max(prefs().getInt(platform::prefs::kOpenLevels), 1); }
+// The stored progress as a level number: nothing stored, or anything below 1 (a damaged store), opens
+// level 1.
+int storedOpenLevels() {
+    return std::max(prefs().getInt(platform::prefs::kOpenLevels), 1);
+}
 }  // namespace
 
 void LevelSelection::start() {
@@ -32,7 +39,9 @@ void LevelSelection::start() {
     SetSettings();
 }
 
-void LevelSelection::onApplicationQuit() { Analytics::LogEvent("LevelSelection", "QuitGame", 1); }
+void LevelSelection::onApplicationQuit() {
+    Analytics::LogEvent("LevelSelection", "QuitGame", 1);
+}
 
 void LevelSelection::LockLevels() {
     for (int k = OpenLevels; k < kLevelCount; ++k) lockOverlay(k + 1)->setActive(true);
@@ -52,7 +61,8 @@ void LevelSelection::SetSettings() {
 
 void LevelSelection::LevelSelected(int i) {
     SelectedLevel = i;
-    if (platform::prefs::isOn(prefs().getString(platform::prefs::kViber))) platform::services().device->vibrate();
+    if (platform::prefs::isOn(prefs().getString(platform::prefs::kViber)))
+        platform::services().device->vibrate();
     if (i != 1 && i > OpenLevels) {
         if (i == OpenLevels + 1) WatchAd->setActive(true);
         return;
@@ -111,4 +121,6 @@ void LevelSelection::RewardFailed() {
     NoAds->setActive(true);
 }
 
-void LevelSelection::BackBtn() { platform::SceneManager::loadScene(kMainMenuScene); }
+void LevelSelection::BackBtn() {
+    platform::SceneManager::loadScene(kMainMenuScene);
+}

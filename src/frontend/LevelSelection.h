@@ -1,6 +1,6 @@
-// LevelSelection: the level-selection screen (scene 1). Locks the level buttons from the stored progress, decides
-// what a press does, sets the process-wide SelectedLevel that the gameplay scene reads, starts the loading screen
-// and runs the rewarded unlock of the next locked level through the ad manager.
+// LevelSelection: the level-selection screen (scene 1). Locks the level buttons from the stored progress,
+// decides what a press does, sets the process-wide SelectedLevel that the gameplay scene reads, starts the
+// loading screen and runs the rewarded unlock of the next locked level through the ad manager.
 #pragma once
 
 #include <array>

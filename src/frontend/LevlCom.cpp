@@ -20,10 +20,12 @@ void LevlCom::start() {
     GamePlayBGM->setActive(false);
     levelManager::levelCompCount += 1;
     if (prefs.getInt(platform::prefs::kIsRated) == 0 &&
-        (levelManager::levelCompCount == kCompletionsPerRateRequest || LevelSelection::SelectedLevel == kLastLevel)) {
+        (levelManager::levelCompCount == kCompletionsPerRateRequest ||
+         LevelSelection::SelectedLevel == kLastLevel)) {
         levelManager::levelCompCount = 0;
         RateUs->setActive(true);
     }
-    if (platform::prefs::isOn(prefs.getString(platform::prefs::kViber))) platform::services().device->vibrate();
+    if (platform::prefs::isOn(prefs.getString(platform::prefs::kViber)))
+        platform::services().device->vibrate();
     if (MobAdsNetwork::instance) MobAdsNetwork::instance->ShowInterstitial();
 }

@@ -8,7 +8,9 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 
-float LoadScreen::barFraction(float progress) { return std::clamp(progress / 0.9f, 0.f, 1.f); }
+float LoadScreen::barFraction(float progress) {
+    return std::clamp(progress / 0.9f, 0.f, 1.f);
+}
 
 void LoadScreen::start() {
     loadingOperation = platform::SceneManager::loadSceneAsync(sceneToLoad);

@@ -1,7 +1,7 @@
 // LoadScreen: a full-screen loading panel, inactive in its scene until a button handler shows it. Showing it
-// loads sceneToLoad in the background. Online and on the way to another scene it first shows the advertisement
-// picture, asks for an interstitial 2 s in and holds the switch until 5 s have passed; reloading the running
-// scene, or loading offline, switches as soon as the scene is ready.
+// loads sceneToLoad in the background. Online and on the way to another scene it first shows the
+// advertisement picture, asks for an interstitial 2 s in and holds the switch until 5 s have passed;
+// reloading the running scene, or loading offline, switches as soon as the scene is ready.
 #pragma once
 
 #include <memory>

@@ -15,7 +15,9 @@ namespace {
 constexpr int kPolicyAccepted = 2;
 constexpr int kLevelSelectionScene = 1;
 
-platform::PreferenceStore& prefs() { return *platform::services().prefs; }
+platform::PreferenceStore& prefs() {
+    return *platform::services().prefs;
+}
 }  // namespace
 
 platform::AudioSource* MenuButtons::music() {
@@ -46,7 +48,9 @@ void MenuButtons::update() {
     if (MainMenu->activeInHierarchy() && platform::Input::backPressed()) ExitPanel->setActive(true);
 }
 
-void MenuButtons::onApplicationQuit() { Analytics::LogEvent("MainMenu", "QuitGame", 1); }
+void MenuButtons::onApplicationQuit() {
+    Analytics::LogEvent("MainMenu", "QuitGame", 1);
+}
 
 void MenuButtons::PrivAccepted() {
     MainMenu->setActive(true);

@@ -29,7 +29,8 @@ GameObject* furnishModal(Scene& scene, GameObject* panel, Vec2 cardSize, const s
     dim->cornerRadius = 0;
     GameObject* edge = ui::panel(scene, panel, panel->name + "Edge", kCenter, {0, 0}, cardSize + Vec2(8, 8),
                                  palette::kCardEdge, 34);
-    GameObject* card = ui::panel(scene, edge, panel->name + "Card", kCenter, {0, 0}, cardSize, palette::kCard, 30);
+    GameObject* card =
+        ui::panel(scene, edge, panel->name + "Card", kCenter, {0, 0}, cardSize, palette::kCard, 30);
     if (!title.empty()) {
         Label* t = label(scene, card, panel->name + "Title", title, kTop, {0, 40}, {cardSize.x - 80, 90}, 58,
                          palette::kTitle);
@@ -68,9 +69,10 @@ Button* cardButton(Scene& scene, GameObject* card, const std::string& name, cons
     return b;
 }
 
-Button* closeButton(Scene& scene, GameObject* card, GameObject* panel, Vec2 position, platform::AudioSource* click,
-                    const std::string& caption) {
-    Button* b = cardButton(scene, card, "Close" + panel->name, caption, position, {300, 110}, palette::kNeutral);
+Button* closeButton(Scene& scene, GameObject* card, GameObject* panel, Vec2 position,
+                    platform::AudioSource* click, const std::string& caption) {
+    Button* b =
+        cardButton(scene, card, "Close" + panel->name, caption, position, {300, 110}, palette::kNeutral);
     clicks(b, click);
     b->addListener([panel] { panel->setActive(false); });
     return b;
@@ -103,11 +105,11 @@ LoadScreen* furnishLoadScreen(Scene& scene, GameObject* screen, int sceneToLoad)
     back->cornerRadius = 0;
     back->raycastTarget = true;
 
-    Label* title = label(scene, screen, screen->name + "Title", "LOADING", kCenter, {0, -300}, {1200, 140}, 96,
-                         palette::kTitle);
+    Label* title = label(scene, screen, screen->name + "Title", "LOADING", kCenter, {0, -300}, {1200, 140},
+                         96, palette::kTitle);
     title->bold = true;
-    label(scene, screen, screen->name + "Hint", "Helmet on, passenger ready...", kCenter, {0, -190}, {1200, 70},
-          40, palette::kMuted);
+    label(scene, screen, screen->name + "Hint", "Helmet on, passenger ready...", kCenter, {0, -190},
+          {1200, 70}, 40, palette::kMuted);
 
     // Both pictures are banners that fill from the left with the progress, each with its icon and caption.
     auto banner = [&](const char* name, const char* icon, const char* caption, Color color) {
@@ -116,7 +118,8 @@ LoadScreen* furnishLoadScreen(Scene& scene, GameObject* screen, int sceneToLoad)
                                      Color::rgb(1, 1, 1), 0);
         mark->getComponent<Image>()->picture = Picture::named(icon);
         mark->getComponent<Image>()->preserveAspect = true;
-        label(scene, b, std::string(name) + "Text", caption, kCenter, {90, 0}, {700, 120}, 60, Color::rgb(1, 1, 1))
+        label(scene, b, std::string(name) + "Text", caption, kCenter, {90, 0}, {700, 120}, 60,
+              Color::rgb(1, 1, 1))
             ->bold = true;
         b->setActive(false);
         return b;

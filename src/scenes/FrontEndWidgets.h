@@ -29,11 +29,11 @@ inline constexpr Color kDim = Color::rgb(0, 0, 0, 0.62f);
 inline constexpr Color kTitle = Color::rgb(1.0f, 0.80f, 0.22f);
 inline constexpr Color kText = Color::rgb(0.92f, 0.94f, 0.98f);
 inline constexpr Color kMuted = Color::rgb(0.62f, 0.68f, 0.80f);
-inline constexpr Color kPrimary = Color::rgb(0.98f, 0.62f, 0.10f);   // play, accept, next
-inline constexpr Color kSecondary = Color::rgb(0.22f, 0.50f, 0.86f); // rate, restart, resume
-inline constexpr Color kDanger = Color::rgb(0.86f, 0.28f, 0.26f);    // exit, menu
-inline constexpr Color kNeutral = Color::rgb(0.30f, 0.34f, 0.44f);   // close, cancel
-inline constexpr Color kReward = Color::rgb(0.20f, 0.72f, 0.42f);    // watch a video
+inline constexpr Color kPrimary = Color::rgb(0.98f, 0.62f, 0.10f);    // play, accept, next
+inline constexpr Color kSecondary = Color::rgb(0.22f, 0.50f, 0.86f);  // rate, restart, resume
+inline constexpr Color kDanger = Color::rgb(0.86f, 0.28f, 0.26f);     // exit, menu
+inline constexpr Color kNeutral = Color::rgb(0.30f, 0.34f, 0.44f);    // close, cancel
+inline constexpr Color kReward = Color::rgb(0.20f, 0.72f, 0.42f);     // watch a video
 inline constexpr Color kRoad = Color::rgb(0.16f, 0.17f, 0.20f);
 }  // namespace palette
 
@@ -41,7 +41,8 @@ inline constexpr Color kRoad = Color::rgb(0.16f, 0.17f, 0.20f);
 // its middle; returns the card. The panel object is the card's parent.
 GameObject* modal(Scene& scene, GameObject* parent, const std::string& name, Vec2 cardSize,
                   const std::string& title);
-// Makes an existing object a modal layer like modal() does (stretched, dimmed, blocking) and returns its card.
+// Makes an existing object a modal layer like modal() does (stretched, dimmed, blocking) and returns its
+// card.
 GameObject* furnishModal(Scene& scene, GameObject* panel, Vec2 cardSize, const std::string& title);
 
 // A message panel: a modal with a line of text and a close button "Close<name>" that hides it.
@@ -52,8 +53,8 @@ void furnishMessagePanel(Scene& scene, GameObject* panel, const std::string& tit
                          platform::AudioSource* click);
 
 // A rounded button with a caption on the card of a panel.
-platform::ui::Button* cardButton(Scene& scene, GameObject* card, const std::string& name, const std::string& caption,
-                                 Vec2 position, Vec2 size, Color color);
+platform::ui::Button* cardButton(Scene& scene, GameObject* card, const std::string& name,
+                                 const std::string& caption, Vec2 position, Vec2 size, Color color);
 // A button that hides `panel` (and clicks).
 platform::ui::Button* closeButton(Scene& scene, GameObject* card, GameObject* panel, Vec2 position,
                                   platform::AudioSource* click, const std::string& caption = "CLOSE");

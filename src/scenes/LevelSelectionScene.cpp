@@ -40,14 +40,16 @@ Button* levelButton(Scene& scene, GameObject* grid, int level) {
     std::string name = "Level" + std::to_string(level);
     GameObject* tile = panel(scene, grid, name, kCenter, pos, {kTile, kTile}, tileColor(level), 40);
     auto* b = tile->addComponent<Button>();
-    // The number sits on the tile itself, so the lock overlay, the tile's first and only child, draws over it.
+    // The number sits on the tile itself, so the lock overlay, the tile's first and only child, draws over
+    // it.
     Label* number = tile->addComponent<Label>();
     number->text = std::to_string(level);
     number->fontSize = 104;
     number->bold = true;
     GameObject* lock = panel(scene, tile, name + "Lock", kCenter, {0, 0}, {kTile, kTile},
                              Color::rgb(0.09f, 0.11f, 0.17f, 0.95f), 40);
-    GameObject* padlock = panel(scene, lock, name + "Padlock", kCenter, {0, 0}, {110, 110}, Color::rgb(1, 1, 1), 0);
+    GameObject* padlock =
+        panel(scene, lock, name + "Padlock", kCenter, {0, 0}, {110, 110}, Color::rgb(1, 1, 1), 0);
     padlock->getComponent<Image>()->picture = Picture::named("lock");
     padlock->getComponent<Image>()->preserveAspect = true;
     lock->setActive(false);
@@ -68,9 +70,11 @@ void buildLevelSelection(platform::Scene& scene) {
         ->fill();
     // Below the banner strip at the top.
     label(scene, root, "Title", "SELECT LEVEL", kTop, {0, 125}, {1100, 100}, 72, pal::kTitle)->bold = true;
-    label(scene, root, "Subtitle", "Finish a ride to open the next one", kTop, {0, 220}, {1100, 50}, 34, pal::kMuted);
+    label(scene, root, "Subtitle", "Finish a ride to open the next one", kTop, {0, 220}, {1100, 50}, 34,
+          pal::kMuted);
 
-    GameObject* grid = node(scene, root, "Levels", kCenter, {0, 125}, {5 * kTile + 4 * kGap, 3 * kTile + 2 * kGap});
+    GameObject* grid =
+        node(scene, root, "Levels", kCenter, {0, 125}, {5 * kTile + 4 * kGap, 3 * kTile + 2 * kGap});
     for (int level = 1; level <= 15; ++level) {
         Button* b = levelButton(scene, grid, level);
         b->addListener([selection, level] { selection->LevelSelected(level); });
@@ -87,14 +91,14 @@ void buildLevelSelection(platform::Scene& scene) {
     GameObject* watchAd = offerCard->parent()->parent();
     label(scene, offerCard, "WatchAdText", "Watch a short video to open this level now.", kCenter, {0, -20},
           {860, 120}, 40, pal::kText);
-    Button* watch = frontend::cardButton(scene, offerCard, "Watch", "WATCH VIDEO", {-180, -80}, {380, 110},
-                                         pal::kReward);
+    Button* watch =
+        frontend::cardButton(scene, offerCard, "Watch", "WATCH VIDEO", {-180, -80}, {380, 110}, pal::kReward);
     frontend::clicks(watch, click);
     watch->addListener([selection] { selection->ShowRewardedAd(); });
     frontend::closeButton(scene, offerCard, watchAd, {200, -80}, click, "NOT NOW");
 
-    GameObject* noAds = frontend::messagePanel(scene, root, "NoAds", "NO VIDEO",
-                                               "No video is available right now. Please try again later.", click);
+    GameObject* noAds = frontend::messagePanel(
+        scene, root, "NoAds", "NO VIDEO", "No video is available right now. Please try again later.", click);
     GameObject* noInternet = frontend::messagePanel(scene, root, "NoInternet", "NO INTERNET",
                                                     "Connect to the internet to watch a video.", click);
 

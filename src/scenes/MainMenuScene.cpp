@@ -1,10 +1,11 @@
 // Scene 0, the main menu: privacy-policy panel, menu panel with play, rate, exit and the three settings
 // toggles, exit confirmation, and the persistent menu music.
 //
-// Naming (scripts and tests click by name): an object whose button calls handler X is named X ("PrivAccepted",
-// "VisitWeb", "Play", "Rate", "Exit", "MusicBtn", "SoundBtn", "VibBtn" after the toggle fields); the close or
-// cancel button of panel P is "CloseP"; panels carry their field names ("PrivPolicy", "MainMenu", "ExitPanel").
-// The menu's own exit button only opens the confirmation, so it is "OpenExitPanel"; "Exit" is the confirm.
+// Naming (scripts and tests click by name): an object whose button calls handler X is named X
+// ("PrivAccepted", "VisitWeb", "Play", "Rate", "Exit", "MusicBtn", "SoundBtn", "VibBtn" after the toggle
+// fields); the close or cancel button of panel P is "CloseP"; panels carry their field names ("PrivPolicy",
+// "MainMenu", "ExitPanel"). The menu's own exit button only opens the confirmation, so it is "OpenExitPanel";
+// "Exit" is the confirm.
 #include "frontend/BGMLoop.h"
 #include "frontend/MenuButtons.h"
 #include "platform/AudioSource.h"
@@ -67,7 +68,8 @@ void buildMainMenu(platform::Scene& scene) {
     panel(scene, root, "Background", kCenter, {0, 0}, {1920, 1080}, pal::kBackdrop, 0)
         ->getComponent<platform::ui::RectTransform>()
         ->fill();
-    GameObject* glow = panel(scene, root, "Glow", kTop, {0, 80}, {1300, 300}, Color::rgb(0.16f, 0.22f, 0.38f), 150);
+    GameObject* glow =
+        panel(scene, root, "Glow", kTop, {0, 80}, {1300, 300}, Color::rgb(0.16f, 0.22f, 0.38f), 150);
     glow->getComponent<platform::ui::Image>()->raycastTarget = false;
     label(scene, root, "Title", "PILLION", kTop, {0, 120}, {1200, 180}, 150, pal::kTitle)->bold = true;
     label(scene, root, "Subtitle", "MOTORBIKE TAXI", kTop, {0, 300}, {1200, 70}, 48, pal::kMuted);
@@ -80,36 +82,40 @@ void buildMainMenu(platform::Scene& scene) {
     auto* menuRect = mainMenu->getComponent<platform::ui::RectTransform>();
     menuRect->anchorMin = {0, 0.5f};
     menuRect->anchorMax = {1, 0.5f};
-    Button* play = clicking(button(scene, mainMenu, "Play", "PLAY", kCenter, {0, -70}, {520, 150}, pal::kPrimary, 72));
+    Button* play =
+        clicking(button(scene, mainMenu, "Play", "PLAY", kCenter, {0, -70}, {520, 150}, pal::kPrimary, 72));
     play->gameObject().getComponent<platform::ui::Image>()->cornerRadius = 75;
     play->addListener([menu] { menu->Play(); });
-    Button* rate = clicking(button(scene, mainMenu, "Rate", "RATE US", kCenter, {-150, 110}, {280, 110},
-                                   pal::kSecondary, 44));
+    Button* rate = clicking(
+        button(scene, mainMenu, "Rate", "RATE US", kCenter, {-150, 110}, {280, 110}, pal::kSecondary, 44));
     rate->gameObject().getComponent<platform::ui::Image>()->cornerRadius = 55;
     rate->addListener([menu] { menu->Rate(); });
 
     // Settings toggles: each shows its current state's picture.
     GameObject* toggles = panel(scene, mainMenu, "Settings", kRight, {-170, -70}, {180, 520}, pal::kCard, 36);
-    Button* musicBtn = clicking(frontend::pictureButton(scene, toggles, "MusicBtn", "music_on", kTop, {0, 40}, 130));
+    Button* musicBtn =
+        clicking(frontend::pictureButton(scene, toggles, "MusicBtn", "music_on", kTop, {0, 40}, 130));
     musicBtn->addListener([menu] { menu->changeSettings(0); });
-    Button* soundBtn = clicking(frontend::pictureButton(scene, toggles, "SoundBtn", "sound_on", kCenter, {0, 0}, 130));
+    Button* soundBtn =
+        clicking(frontend::pictureButton(scene, toggles, "SoundBtn", "sound_on", kCenter, {0, 0}, 130));
     soundBtn->addListener([menu] { menu->changeSettings(1); });
-    Button* vibBtn = clicking(frontend::pictureButton(scene, toggles, "VibBtn", "vib_on", kBottom, {0, -40}, 130));
+    Button* vibBtn =
+        clicking(frontend::pictureButton(scene, toggles, "VibBtn", "vib_on", kBottom, {0, -40}, 130));
     vibBtn->addListener([menu] { menu->changeSettings(2); });
     mainMenu->setActive(false);
 
     // Exit confirmation, opened by the exit button or the back key.
     GameObject* exitCard = frontend::modal(scene, root, "ExitPanel", {900, 460}, "LEAVE THE CITY?");
     GameObject* exitPanel = exitCard->parent()->parent();
-    label(scene, exitCard, "ExitPanelText", "Your passengers will miss you.", kCenter, {0, -10}, {800, 80}, 38,
-          pal::kText);
-    Button* confirm = clicking(frontend::cardButton(scene, exitCard, "Exit", "EXIT", {-170, -80}, {300, 100},
-                                                    pal::kDanger));
+    label(scene, exitCard, "ExitPanelText", "Your passengers will miss you.", kCenter, {0, -10}, {800, 80},
+          38, pal::kText);
+    Button* confirm = clicking(
+        frontend::cardButton(scene, exitCard, "Exit", "EXIT", {-170, -80}, {300, 100}, pal::kDanger));
     confirm->addListener([menu] { menu->Exit(); });
     frontend::closeButton(scene, exitCard, exitPanel, {170, -80}, click, "CANCEL");
 
-    Button* openExit = clicking(button(scene, mainMenu, "OpenExitPanel", "EXIT", kCenter, {150, 110}, {280, 110},
-                                       pal::kDanger, 44));
+    Button* openExit = clicking(
+        button(scene, mainMenu, "OpenExitPanel", "EXIT", kCenter, {150, 110}, {280, 110}, pal::kDanger, 44));
     openExit->gameObject().getComponent<platform::ui::Image>()->cornerRadius = 55;
     openExit->addListener([exitPanel] { exitPanel->setActive(true); });
 
@@ -117,12 +123,14 @@ void buildMainMenu(platform::Scene& scene) {
     GameObject* policyCard = frontend::modal(scene, root, "PrivPolicy", {1100, 560}, "PRIVACY POLICY");
     GameObject* privPolicy = policyCard->parent()->parent();
     label(scene, policyCard, "PrivPolicyText",
-          "We use ads and anonymous usage statistics to keep the rides free. Please read and accept our privacy "
+          "We use ads and anonymous usage statistics to keep the rides free. Please read and accept our "
+          "privacy "
           "policy to continue.",
           kTop, {0, 175}, {960, 150}, 36, pal::kText);
     Button* visit = clicking(button(scene, policyCard, "VisitWeb", "Read the privacy policy", kTop, {0, 330},
                                     {620, 60}, Color::rgb(0, 0, 0, 0), 36));
-    visit->gameObject().getComponentInChildren<platform::ui::Label>(true)->color = Color::rgb(0.45f, 0.72f, 1.0f);
+    visit->gameObject().getComponentInChildren<platform::ui::Label>(true)->color =
+        Color::rgb(0.45f, 0.72f, 1.0f);
     visit->addListener([menu] { menu->VisitWeb(); });
     Button* accept = clicking(frontend::cardButton(scene, policyCard, "PrivAccepted", "ACCEPT", {0, -50},
                                                    {400, 110}, pal::kPrimary));

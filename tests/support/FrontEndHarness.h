@@ -37,7 +37,8 @@ struct TempDir {
     fs::path path;
     TempDir() {
         std::random_device rd;
-        path = fs::temp_directory_path() / ("pillion-frontend-" + std::to_string(rd()) + std::to_string(rd()));
+        path =
+            fs::temp_directory_path() / ("pillion-frontend-" + std::to_string(rd()) + std::to_string(rd()));
         fs::create_directories(path);
     }
     ~TempDir() {
@@ -69,7 +70,8 @@ inline void ensureAdManager(platform::Scene& scene) {
 class Game {
 public:
     // One launch on `dataDir`; `firstScene` is where it starts (0 like the real game).
-    explicit Game(const fs::path& dataDir, int firstScene = -1, platform::adsdk::SimulatedAdConfig adConfig = {})
+    explicit Game(const fs::path& dataDir, int firstScene = -1,
+                  platform::adsdk::SimulatedAdConfig adConfig = {})
         : engine(config()) {
         resetProcessState();
         platform::Time::setTimeScale(1);
@@ -129,7 +131,8 @@ public:
         return engine.runUntil([&] { return scene() == index; }, seconds);
     }
     void setOnline(bool online) {
-        device->reach = online ? platform::Reachability::ViaLocalAreaNetwork : platform::Reachability::NotReachable;
+        device->reach =
+            online ? platform::Reachability::ViaLocalAreaNetwork : platform::Reachability::NotReachable;
     }
     // Design-event identifiers sent so far.
     std::vector<std::string> designIds() const { return analytics->designIds(); }

@@ -1,7 +1,8 @@
 // Naming (scripts and tests click by name): an object whose button calls handler X is named X ("Pause",
-// "Resume", "Menu", "Restart", "NextLevel", "DestOk", "RateUs", "ShowRewardedAd"). When the same handler appears
-// on two panels of the scene, the later panel's button carries that panel's name as a suffix: the fail panel
-// comes first ("Menu", "Restart"), then the pause panel ("MenuPause", "RestartPause") and the complete panel
+// "Resume", "Menu", "Restart", "NextLevel", "DestOk", "RateUs", "ShowRewardedAd"). When the same handler
+// appears on two panels of the scene, the later panel's button carries that panel's name as a suffix: the
+// fail panel comes first ("Menu", "Restart"), then the pause panel ("MenuPause", "RestartPause") and the
+// complete panel
 // ("MenuLevelCompl", "RestartLevelCompl"). The close button of panel P is "CloseP". Panels keep the names of
 // the fields that refer to them.
 #include "scenes/gameplay/GameplayPanels.h"
@@ -35,7 +36,8 @@ GameObject* need(platform::Scene& scene, const char* name) {
 
 // A panel button that clicks first, then runs `handler`.
 Button* panelButton(Scene& scene, GameObject* card, const std::string& name, const std::string& caption,
-                    Vec2 position, Vec2 size, Color color, GamePlayBtns* btns, void (GamePlayBtns::*handler)()) {
+                    Vec2 position, Vec2 size, Color color, GamePlayBtns* btns,
+                    void (GamePlayBtns::*handler)()) {
     Button* b = frontend::cardButton(scene, card, name, caption, position, size, color);
     b->addListener([btns, handler] { (btns->*handler)(); });
     return b;
@@ -87,13 +89,14 @@ void buildGameplayPanels(platform::Scene& scene) {
             l->color = pal::kText;
         }
     }
-    panelButton(scene, destCard, "DestOk", "LET'S GO", {0, -80}, {420, 110}, pal::kPrimary, btns, &GamePlayBtns::DestOk);
+    panelButton(scene, destCard, "DestOk", "LET'S GO", {0, -80}, {420, 110}, pal::kPrimary, btns,
+                &GamePlayBtns::DestOk);
 
     // Fail panel with the continue offer inside it; a granted continue hides both, so it is offered once a
     // mission.
     GameObject* failCard = frontend::furnishModal(scene, levelFailed, {1100, 700}, "TIME'S UP!");
-    label(scene, failCard, "LevelFailedText", "Your passenger is still waiting.", kTop, {0, 150}, {960, 60}, 38,
-          pal::kMuted);
+    label(scene, failCard, "LevelFailedText", "Your passenger is still waiting.", kTop, {0, 150}, {960, 60},
+          38, pal::kMuted);
     watchAd->setParent(failCard, false);
     watchAd->getComponent<platform::ui::RectTransform>()->place(kCenter, {0, 10}, {900, 220});
     auto* offer = watchAd->addComponent<platform::ui::Image>();
@@ -101,11 +104,12 @@ void buildGameplayPanels(platform::Scene& scene) {
     offer->cornerRadius = 26;
     label(scene, watchAd, "WatchAdText", "Watch a video for 3 more minutes", kTop, {0, 20}, {860, 60}, 38,
           pal::kText);
-    Button* cont = frontend::cardButton(scene, watchAd, "ShowRewardedAd", "CONTINUE  +3:00", {0, -20}, {480, 100},
-                                        pal::kReward);
+    Button* cont = frontend::cardButton(scene, watchAd, "ShowRewardedAd", "CONTINUE  +3:00", {0, -20},
+                                        {480, 100}, pal::kReward);
     cont->addListener([btns] { btns->ShowRewardedAd(); });
     watchAd->setActive(true);
-    panelButton(scene, failCard, "Menu", "MENU", {-190, -80}, {320, 110}, pal::kDanger, btns, &GamePlayBtns::Menu);
+    panelButton(scene, failCard, "Menu", "MENU", {-190, -80}, {320, 110}, pal::kDanger, btns,
+                &GamePlayBtns::Menu);
     panelButton(scene, failCard, "Restart", "RETRY", {190, -80}, {320, 110}, pal::kSecondary, btns,
                 &GamePlayBtns::Restart);
 
@@ -120,14 +124,14 @@ void buildGameplayPanels(platform::Scene& scene) {
 
     // Level complete; LevlCom runs when a mission shows it.
     GameObject* complCard = frontend::furnishModal(scene, levelCompl, {1100, 620}, "RIDE COMPLETE!");
-    label(scene, complCard, "LevelComplText", "Your passenger arrived safe and sound.", kTop, {0, 170}, {960, 60},
-          40, pal::kText);
+    label(scene, complCard, "LevelComplText", "Your passenger arrived safe and sound.", kTop, {0, 170},
+          {960, 60}, 40, pal::kText);
     panelButton(scene, complCard, "NextLevel", "NEXT RIDE", {0, -230}, {480, 120}, pal::kPrimary, btns,
                 &GamePlayBtns::NextLevel);
     panelButton(scene, complCard, "MenuLevelCompl", "MENU", {-190, -80}, {320, 100}, pal::kDanger, btns,
                 &GamePlayBtns::Menu);
-    panelButton(scene, complCard, "RestartLevelCompl", "REPLAY", {190, -80}, {320, 100}, pal::kSecondary, btns,
-                &GamePlayBtns::Restart);
+    panelButton(scene, complCard, "RestartLevelCompl", "REPLAY", {190, -80}, {320, 100}, pal::kSecondary,
+                btns, &GamePlayBtns::Restart);
     auto* levlCom = levelCompl->addComponent<LevlCom>();
     levlCom->RateUs = ratePanel;
     levlCom->MotorBike = motorBike;
@@ -141,11 +145,12 @@ void buildGameplayPanels(platform::Scene& scene) {
                 &GamePlayBtns::RateUs);
     frontend::closeButton(scene, rateCard, ratePanel, {200, -80}, click, "LATER");
 
-    frontend::furnishMessagePanel(scene, noAds, "NO VIDEO", "No video is available right now. Please try again "
-                                                            "later.",
+    frontend::furnishMessagePanel(scene, noAds, "NO VIDEO",
+                                  "No video is available right now. Please try again "
+                                  "later.",
                                   click);
-    frontend::furnishMessagePanel(scene, noInternet, "NO INTERNET", "Connect to the internet to watch a video.",
-                                  click);
+    frontend::furnishMessagePanel(scene, noInternet, "NO INTERNET",
+                                  "Connect to the internet to watch a video.", click);
 
     frontend::furnishLoadScreen(scene, menuLoadScreen, kMainMenu);
     frontend::furnishLoadScreen(scene, restartLoadScreen, kGameplay);
