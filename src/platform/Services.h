@@ -1,6 +1,6 @@
 // Services: the engine services game code reaches, owned by the running engine. Each slot holds a working
-// default (in-memory store, recording device, recording mixer, do-nothing network and SDKs); app/ plugs in the
-// real implementations and tests install doubles.
+// default (in-memory store, recording device, recording mixer, do-nothing network and ad SDK, recording
+// analytics); app/ plugs in the real implementations and tests install doubles.
 #pragma once
 
 #include <memory>
