@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# The whole game under the autopilot: from a fresh data dir, main menu -> privacy -> play -> all fifteen
+# missions in order with "next level". Only the autopilot knows where the targets are.
+set -u
+bin=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+out=$("$bin" --headless --campaign --data-dir "$work/data" 2>"$work/stderr"); rc=$?
+echo "$out"
+if [ $rc -ne 0 ]; then
+    echo "FAIL: the campaign exited with $rc"; tail -20 "$work/stderr"; exit 1
+fi
+fail=0
+rows=$(grep -cE '^ +[0-9]+ +[0-9]+s' <<<"$out")
+[ "$rows" -eq 15 ] || { echo "FAIL: the table has $rows mission rows, want 15"; fail=1; }
+grep -q "not completed" <<<"$out" && { echo "FAIL: a mission was not completed"; fail=1; }
+
+open=$(sqlite3 "$work/data/prefs.db" "SELECT value FROM prefs WHERE key = 'OpenLevels'")
+[ "$open" = 16 ] || { echo "FAIL: OpenLevels reads '$open', want 16"; fail=1; }
+
+want=$(seq 1 15 | sed 's/^/LevelComplete:levelNumber:/')
+got=$(jq -r 'select(.kind == "design") | .id' "$work/data/analytics.jsonl" | grep '^LevelComplete:')
+[ "$got" = "$want" ] || { echo "FAIL: completion events out of order or missing:"; echo "$got"; fail=1; }
+fails=$(jq -r 'select(.kind == "design") | .id' "$work/data/analytics.jsonl" | grep -c '^LevelFail:')
+[ "$fails" -eq 0 ] || { echo "FAIL: $fails missions failed on the way"; fail=1; }
+exit $fail
