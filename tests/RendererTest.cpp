@@ -14,6 +14,11 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ai/RoadNetwork.h"
+#include "platform/bike/MotorbikeController.h"
+#include "platform/minimap/Minimap.h"
+#include "platform/sdl/Icons.h"
+#include "platform/ui/Picture.h"
 #include "support/PixelCheck.h"
 
 namespace {
@@ -21,6 +26,7 @@ namespace {
 using namespace platform;
 using pixelcheck::average;
 using pixelcheck::near;
+using pixelcheck::Box;
 
 class RendererTest : public ::testing::Test {
 protected:
@@ -107,6 +113,230 @@ TEST_F(RendererTest, UiPanelsLabelsAndFadeOverlayDrawOnTop) {
     int yellow = pixelcheck::count(px, {640, 360, 640, 360}, {128, 128, 0}, 30);
     EXPECT_GT(yellow, 2000);
     EXPECT_LT(yellow, 640 * 360 / 2);
+}
+
+// Mean x of the pixels close to a colour, or -1 when there are none.
+float centroidX(const ui::Pixels& px, Vec3 color, float tolerance) {
+    double sum = 0;
+    long n = 0;
+    for (int y = 0; y < px.height; ++y)
+        for (int x = 0; x < px.width; ++x)
+            if (near(pixelcheck::at(px, x, y), color, tolerance)) sum += x, ++n;
+    return n ? float(sum / n) : -1.f;
+}
+
+// Rows that hold at least one pixel close to a colour: the height of what is drawn in it.
+int rowsWith(const ui::Pixels& px, Box b, Vec3 color, float tolerance) {
+    int rows = 0;
+    for (int y = b.y; y < b.y + b.h; ++y) rows += pixelcheck::count(px, {b.x, y, b.w, 1}, color, tolerance) > 0;
+    return rows;
+}
+
+struct Slide : Component {
+    void update() override { transform().translate({-0.5f, 0, 0}); }
+};
+
+GameObject* redBox(Scene& s, Vec3 at) {
+    GameObject* box = s.createObject("Box");
+    box->transform().setPosition(at);
+    auto* r = box->addComponent<MeshRenderer>();
+    r->mesh = Mesh::box({1, 1, 1}, Color::rgb(1, 1, 1));
+    r->color = Color::rgb(1, 0, 0);
+    r->unlit = true;
+    return box;
+}
+
+TEST_F(RendererTest, BetweenSimulationFramesPosesAreBlended) {
+    start([](Scene& s) {
+        camera(s, {0, 0, -10}, {0, 0, 0});
+        redBox(s, {0, 0, 0})->addComponent<Slide>();
+    });
+    window->step(1.0 / 60);
+    window->step(1.0 / 60);
+    float latest = centroidX(window->capture(1), {255, 0, 0}, 30);
+    float previous = centroidX(window->capture(0), {255, 0, 0}, 30);
+    float half = centroidX(window->capture(0.5f), {255, 0, 0}, 30);
+    ASSERT_GT(latest, 0);
+    EXPECT_GT(std::abs(latest - previous), 10) << "the box moved between the two frames";
+    EXPECT_NEAR(half, (latest + previous) / 2, 2);
+}
+
+TEST_F(RendererTest, MeshesGoToTheGpuOncePerVersion) {
+    std::shared_ptr<Mesh> mesh;
+    start([&](Scene& s) {
+        camera(s, {0, 0, -10}, {0, 0, 0});
+        mesh = redBox(s, {0, 0, 0})->getComponent<MeshRenderer>()->mesh;
+    });
+    window->step(1.0 / 60);
+    EXPECT_GE(window->timing().meshUploads, 1);
+    window->step(1.0 / 60);
+    EXPECT_EQ(window->timing().meshUploads, 0);
+    mesh->addBox({2, 0, 0}, {1, 1, 1}, Color::rgb(1, 1, 1));  // a new version
+    window->step(1.0 / 60);
+    EXPECT_EQ(window->timing().meshUploads, 1);
+    // The rebuilt mesh is what is drawn: the second box appears to the left of the first on screen.
+    EXPECT_LT(centroidX(window->capture(), {255, 0, 0}, 30), 620);
+}
+
+TEST_F(RendererTest, ShadersRunOnOpenGlEsToo) {
+    window.reset();
+    sdl::WindowOptions o;
+    o.audio = false;
+    o.gles = true;
+    window = std::make_unique<sdl::Window>(o);
+    ASSERT_TRUE(window->ok()) << window->error();
+    if (!window->gles()) GTEST_SKIP() << "no OpenGL ES 3.0 context on this machine";
+    start([](Scene& s) {
+        camera(s, {0, 0, -10}, {0, 0, 0});
+        redBox(s, {0, 0, 0});
+        GameObject* canvas = s.createObject("Canvas");
+        canvas->addComponent<ui::Canvas>();
+        canvas->addComponent<ui::RectTransform>()->fill();
+        GameObject* panel = s.createObject("Panel", canvas);
+        panel->addComponent<ui::RectTransform>()->place({0, 0}, {0, 0}, {300, 300});
+        panel->addComponent<ui::Image>()->color = Color::rgb(0, 1, 0);
+    });
+    window->step(1.0 / 60);
+    ui::Pixels px = window->capture();
+    EXPECT_TRUE(near(average(px, {630, 350, 20, 20}), {255, 0, 0}, 8));
+    EXPECT_TRUE(near(average(px, {20, 20, 100, 100}), {0, 255, 0}, 8));
+}
+
+TEST_F(RendererTest, AResizedWindowKeepsTheLayoutAnchored) {
+    start([](Scene& s) {
+        GameObject* canvas = s.createObject("Canvas");
+        canvas->addComponent<ui::Canvas>();
+        canvas->addComponent<ui::RectTransform>()->fill();
+        GameObject* corner = s.createObject("Corner", canvas);
+        corner->addComponent<ui::RectTransform>()->place({1, 1}, {0, 0}, {270, 270});  // bottom-right
+        corner->addComponent<ui::Image>()->color = Color::rgb(0, 0, 1);
+    });
+    window->setSize(800, 600);
+    window->step(1.0 / 60);
+    ui::Pixels px = window->capture();
+    ASSERT_EQ(px.width, 800);
+    ASSERT_EQ(px.height, 600);
+    // 270 reference units of a 1080-high canvas are 150 pixels of a 600-high window, in the corner.
+    EXPECT_TRUE(near(average(px, {800 - 145, 600 - 145, 140, 140}), {0, 0, 255}, 4));
+    EXPECT_FALSE(near(average(px, {800 - 160, 600 - 160, 6, 6}), {0, 0, 255}, 40));
+}
+
+TEST_F(RendererTest, TextIsRasterisedAtTheSizeItIsShown) {
+    start([](Scene& s) {
+        GameObject* canvas = s.createObject("Canvas");
+        canvas->addComponent<ui::Canvas>();
+        canvas->addComponent<ui::RectTransform>()->fill();
+        float x = 0;
+        for (float size : {30.f, 90.f, 270.f}) {
+            GameObject* t = s.createObject("Text", canvas);
+            t->addComponent<ui::RectTransform>()->place({0, 0}, {x, 0}, {600, 1080});
+            auto* l = t->addComponent<ui::Label>();
+            l->text = "HI";
+            l->fontSize = size;
+            l->color = Color::rgb(1, 1, 1);
+            x += 600;
+        }
+    });
+    window->step(1.0 / 60);
+    ui::Pixels px = window->capture();
+    // Capital letters stand about 0.73 em; each label's letters are three times the one before, with hard
+    // edges: nearly all of a letter's pixels are fully white, few are in between.
+    int small = rowsWith(px, {0, 0, 400, 720}, {255, 255, 255}, 60);
+    int mid = rowsWith(px, {400, 0, 400, 720}, {255, 255, 255}, 60);
+    int big = rowsWith(px, {800, 0, 400, 720}, {255, 255, 255}, 60);
+    EXPECT_NEAR(small, 30 * 2.f / 3 * 0.73f, 3);
+    EXPECT_NEAR(float(mid) / small, 3, 0.4);
+    EXPECT_NEAR(float(big) / mid, 3, 0.2);
+    int solid = pixelcheck::count(px, {800, 0, 480, 720}, {255, 255, 255}, 10);
+    int edge = pixelcheck::count(px, {800, 0, 480, 720}, {128, 128, 128}, 100) - solid;
+    EXPECT_GT(solid, 8 * edge);
+}
+
+// Every built-in picture draws something in its colour inside its rectangle; an unknown name still shows a tile.
+TEST_F(RendererTest, BuiltInPicturesAreDrawn) {
+    std::vector<std::string> names = sdl::Icons::names();
+    names.push_back("no_such_picture");
+    start([&](Scene& s) {
+        GameObject* canvas = s.createObject("Canvas");
+        canvas->addComponent<ui::Canvas>();
+        canvas->addComponent<ui::RectTransform>()->fill();
+        for (size_t i = 0; i < names.size(); ++i) {
+            GameObject* icon = s.createObject(names[i], canvas);
+            icon->addComponent<ui::RectTransform>()->place({0, 0}, {float(i % 8) * 240 + 20, float(i / 8) * 240 + 20},
+                                                            {200, 200});
+            auto* img = icon->addComponent<ui::Image>();
+            img->color = Color::rgb(1, 1, 0);
+            img->picture = ui::Picture::named(names[i]);
+        }
+    });
+    window->step(1.0 / 60);
+    ui::Pixels px = window->capture();
+    for (size_t i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names[i]);
+        // 240 units apart, 200 wide: in pixels (2/3 of a unit each) 160 apart, 133 wide.
+        Box b{int((float(i % 8) * 240 + 20) * 2 / 3), int((float(i / 8) * 240 + 20) * 2 / 3), 133, 133};
+        // Drawn: pixels that are no longer the background (yellow, dimmed yellow, the red strike of "_off").
+        Vec3 background = pixelcheck::at(px, b.x + 150, b.y + 150);
+        int n = 133 * 133 - pixelcheck::count(px, b, background, 8);
+        EXPECT_GT(n, 133 * 133 / 25);
+        EXPECT_LT(n, 133 * 133);
+    }
+}
+
+TEST_F(RendererTest, TaskTargetsStandInAColumnOfLight) {
+    start([](Scene& s) {
+        camera(s, {0, 2, -20}, {0, 6, 0});
+        GameObject* target = s.createObject("Target");
+        target->tag = "Destination";
+        GameObject* hidden = s.createObject("Hidden");
+        hidden->tag = "Destination";
+        hidden->transform().setPosition({-12, 0, 0});
+        hidden->setActive(false);
+    });
+    window->step(1.0 / 60);
+    ui::Pixels px = window->capture();
+    // Above the target the sky turns gold; where the inactive one stands it stays sky.
+    Vec3 column = average(px, {630, 150, 20, 100});
+    Vec3 sky = average(px, {20, 150, 20, 100});
+    EXPECT_TRUE(near(sky, {51, 102, 204}, 4));
+    EXPECT_GT(column.x, sky.x + 40);
+    EXPECT_LT(column.z, sky.z - 40);
+}
+
+// The minimap turns with the bike: what lies to the rider's right in the camera's view lies to the right of
+// the bike's arrow on the map, and what lies ahead lies above it.
+TEST_F(RendererTest, MinimapAgreesWithTheView) {
+    MapItem* right = nullptr;
+    MapItem* ahead = nullptr;
+    start([&](Scene& s) {
+        GameObject* bike = s.createObject("MotorBike");
+        bike->addComponent<MotorbikeController>();
+        bike->transform().setPositionAndRotation({10, 0, 5}, yawDegrees(30));
+        GameObject* cam = camera(s, {0, 0, 0}, {0, 0, 1});
+        Vec3 f = bike->transform().forward();
+        cam->transform().setPosition(bike->transform().position() - f * 8.f + Vec3(0, 3, 0));
+        cam->transform().lookAt(bike->transform().position());
+        GameObject* a = s.createObject("Right");
+        // The camera's screen-right direction, on the ground.
+        Vec3 screenRight = -cam->transform().right();
+        a->transform().setPosition(bike->transform().position() + glm::normalize(Vec3(screenRight.x, 0, screenRight.z)) * 40.f);
+        right = a->addComponent<MapItem>();
+        GameObject* b = s.createObject("Ahead");
+        b->transform().setPosition(bike->transform().position() + f * 40.f);
+        ahead = b->addComponent<MapItem>();
+        GameObject* canvas = s.createObject("Canvas");
+        canvas->addComponent<ui::Canvas>();
+        canvas->addComponent<ui::RectTransform>()->fill();
+        s.createObject("MiniMap", canvas)->addComponent<ui::RectTransform>()->place({0, 0}, {0, 0}, {540, 540});
+    });
+    window->step(1.0 / 60);
+    ASSERT_GT(Camera::main()->worldToScreenPoint(right->transform().position()).x, 640);
+    ui::Pixels px = window->capture();
+    // The minimap spans 360x360 pixels; markers are light blue.
+    Vec3 blue{77, 191, 255};
+    EXPECT_GT(pixelcheck::count(px, {190, 150, 170, 60}, blue, 30), 30) << "right of the arrow";
+    EXPECT_EQ(pixelcheck::count(px, {0, 150, 170, 60}, blue, 30), 0) << "nothing left of it";
+    EXPECT_GT(pixelcheck::count(px, {150, 0, 60, 170}, blue, 30), 30) << "ahead, above the arrow";
 }
 
 }  // namespace

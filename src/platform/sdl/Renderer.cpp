@@ -334,7 +334,9 @@ void Renderer::drawBuiltinBike(const Mat4& f, float wheelAngle, float steer, con
            Color::rgb(1.0f, 0.95f, 0.7f), true, false);
 }
 
-void Renderer::drawFigure(const Mat4& f, const Color& shirt, float swing, bool seated) {
+void Renderer::drawFigure(const Mat4& frame, const Color& shirt, float swing, bool seated) {
+    // Seated, the hips rest on the saddle instead of standing on the ground.
+    const Mat4 f = seated ? frame * glm::translate(Mat4(1), {0, -0.12f, 0}) : frame;
     auto limb = [&](Vec3 pivot, float angle, Vec3 size, Color col) {
         // A limb hangs down from its pivot and swings about the sideways axis.
         Mat4 m = f * glm::translate(Mat4(1), pivot) * glm::rotate(Mat4(1), angle, Vec3(1, 0, 0)) *

@@ -117,7 +117,7 @@ Window::Window(WindowOptions options) : impl(std::make_unique<Impl>()) {
     m.sdlUp = true;
     // A missing controller subsystem (containers without udev) costs the gamepad only.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) log::info(std::string("no game controllers: ") + SDL_GetError());
-    if (!m.makeContext(false) && !m.makeContext(true)) return;
+    if (!m.makeContext(options.gles) && !m.makeContext(!options.gles)) return;
     // Adaptive vsync, plain vsync, or none; the loop paces itself either way (Xvfb ignores the interval).
     m.vsync = options.vsync && (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0);
     if (!options.vsync) SDL_GL_SetSwapInterval(0);
@@ -216,6 +216,7 @@ void Window::Impl::draw(float alpha) {
     timing.renderMs = msSince(t0);
     timing.drawCalls = renderer->stats().drawCalls + ui->painter().drawCalls();
     timing.triangles = renderer->stats().triangles;
+    timing.meshUploads = renderer->stats().meshesUploaded;
 }
 
 void Window::Impl::present() {
@@ -260,9 +261,11 @@ void Window::step(double dt) {
     m.present();
 }
 
-ui::Pixels Window::capture() {
+bool Window::gles() const { return ShaderProgram::es(); }
+
+ui::Pixels Window::capture(float alpha) {
     if (!ok()) return {};
-    impl->draw(1);
+    impl->draw(alpha);
     return impl->read();
 }
 

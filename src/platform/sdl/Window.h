@@ -28,6 +28,7 @@ struct WindowOptions {
     bool vsync = true;
     double frameCap = 0;  // frames per second when vsync is not enforced; 0: the display's refresh rate
     bool audio = true;    // open the audio device (tests leave the recording mixer in place)
+    bool gles = false;    // ask for OpenGL ES 3.0 first (the phone's API; the shaders are written for both)
     std::string title = "Pillion";
 };
 
@@ -42,6 +43,7 @@ struct FrameTiming {
     double simulationMs = 0, renderMs = 0, fps = 0;
     int drawCalls = 0;
     long triangles = 0;
+    int meshUploads = 0;  // meshes sent to the GPU in this frame (first sight or a new version)
 };
 
 class Window {
@@ -65,8 +67,11 @@ public:
     int run(const RunLimits& limits);
     // One simulation frame of `dt` and one drawn frame (tests, screenshots, benchmarks).
     void step(double dt);
-    // Draws the current state and reads the picture back (RGBA, rows top to bottom).
-    ui::Pixels capture();
+    // Draws the current state and reads the picture back (RGBA, rows top to bottom). `alpha` blends each
+    // object's previous and latest pose as the frame loop does between simulation frames.
+    ui::Pixels capture(float alpha = 1);
+    // Whether the context is OpenGL ES.
+    bool gles() const;
     // Asks for a PNG of the next drawn frame (the script command `shot`); false if no window is open.
     static bool requestShot(const std::string& path);
 
