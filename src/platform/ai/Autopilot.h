@@ -18,7 +18,7 @@ class MotorbikeController;
 class Autopilot : public Component {
 public:
     bool engaged = false;
-    float cruiseSpeed = 21.f;  // m/s on straight roads
+    float cruiseSpeed = 23.f;  // m/s on straight roads
 
     static constexpr float kStuckSeconds = 5.f;
     static constexpr float kBackOutSeconds = 1.6f;
