@@ -161,6 +161,20 @@ TEST_F(ServerIconADTest, ALaterServiceObjectIsDestroyedAndItsButtonAdopted) {
     EXPECT_TRUE(button->activeSelf());
 }
 
+TEST_F(ServerIconADTest, MoreKeptRecordsThanPlacesShowOnlyThePlaces) {
+    std::string body = "[";
+    for (int i = 0; i < 6; ++i)
+        body += (i ? "," : "") + record(i, "com.maker.app" + std::to_string(i), true, "http://promo.test/a.png");
+    http.client->answer(kCatalogue, ScriptedHttpClient::Reply::ok(body + "]"));
+    http.client->answer("http://promo.test/a.png", ScriptedHttpClient::Reply::ok(pngA));
+    game.start();
+    game.engine.runFrames(4);
+    EXPECT_EQ(game.service()->fetchedAds.size(), 6u);
+    EXPECT_EQ(http.client->count("http://promo.test/a.png"), 6) << "every kept record's icon is fetched";
+    for (int k = 0; k < 4; ++k) EXPECT_TRUE(game.object("IconPlace" + std::to_string(k))->activeSelf()) << k;
+    EXPECT_EQ(game.logs.count("fetched 5"), 1);
+}
+
 TEST_F(ServerIconADTest, PanelOperations) {
     http.client->answer(kCatalogue, ScriptedHttpClient::Reply::ok(threeRecords()));
     game.start();
