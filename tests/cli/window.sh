@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# The game in its window with no X server at all (SDL_VIDEODRIVER=offscreen): --screenshot writes frame N as a
+# 1280x720 PNG and exits; the script command `shot` writes pictures mid-run; in a headless run `shot` fails
+# the script (exit 2) and writes nothing.
+set -u
+bin=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail=0
+ok() { echo "ok   $1"; }
+bad() { echo "FAIL $1"; shift; printf '%s\n' "$@"; fail=1; }
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+
+# Width, height and the colour at a point of a PNG.
+probe() { python3 - "$@" <<'PY'
+import struct, sys, zlib
+data = open(sys.argv[1], 'rb').read()
+assert data[:8] == b'\x89PNG\r\n\x1a\n'
+w, h = struct.unpack('>II', data[16:24])
+idat, pos = b'', 8
+while pos < len(data):
+    n, kind = struct.unpack('>I4s', data[pos:pos + 8]); pos += 8
+    if kind == b'IDAT': idat += data[pos:pos + n]
+    pos += n + 4
+raw, stride, rows, prev = zlib.decompress(idat), w * 4, [], bytearray(w * 4)
+for y in range(h):
+    f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+    for i in range(stride):
+        a = line[i - 4] if i >= 4 else 0; b = prev[i]; c = prev[i - 4] if i >= 4 else 0
+        p = a + b - c; pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+        pr = a if pa <= pb and pa <= pc else (b if pb <= pc else c)
+        line[i] = (line[i] + [0, a, b, (a + b) // 2, pr][f]) & 255
+    rows.append(line); prev = line
+x, y = int(sys.argv[2]), int(sys.argv[3])
+print(w, h, *rows[y][x * 4:x * 4 + 3])
+PY
+}
+
+"$bin" --data-dir "$work/a" --screenshot "$work/menu.png" --frames 10 >/dev/null 2>&1; rc=$?
+# The menu's dark backdrop (dimmed behind the privacy panel on a first launch) in the bottom-left corner.
+got=$([ -f "$work/menu.png" ] && probe "$work/menu.png" 5 715)
+read -r w h r g b <<<"$got"
+if [ $rc = 0 ] && [ "$w" = 1280 ] && [ "$h" = 720 ] && [ "${r:-999}" -lt 60 ] && [ "${g:-999}" -lt 60 ] && [ "${b:-999}" -lt 80 ]; then
+    ok screenshot-frame
+else
+    bad screenshot-frame "rc=$rc" "$got"
+fi
+
+printf 'wait 0.2\nshot %s\nclick PrivAccepted\nwait 0.2\nshot %s\nquit\n' "$work/s1.png" "$work/s2.png" >"$work/shots.txt"
+"$bin" --data-dir "$work/b" --script "$work/shots.txt" >/dev/null 2>&1; rc=$?
+if [ $rc = 0 ] && [ -s "$work/s1.png" ] && [ -s "$work/s2.png" ] && ! cmp -s "$work/s1.png" "$work/s2.png"; then
+    ok shot-mid-run
+else
+    bad shot-mid-run "rc=$rc" "$(ls -l "$work")"
+fi
+
+err=$("$bin" --headless --data-dir "$work/c" --script "$work/shots.txt" 2>&1 >/dev/null); rc=$?
+if [ $rc = 2 ] && [[ "$err" == *"shot needs the window"* ]] && [ ! -e "$work/s3.png" ]; then
+    ok shot-headless-refused
+else
+    bad shot-headless-refused "rc=$rc" "$err"
+fi
+exit $fail
