@@ -110,10 +110,10 @@ TEST_F(CurlHttpClientTest, FailuresAreNetworkErrorsWithAReason) {
         std::string reasonPart;
         int limit = 1 << 20;
     } cases[] = {
-        {server.url("/hop/6"), "redirect"},                  // one redirect too many
-        {server.url("/to-file"), ""},                        // a redirect may not leave http(s)
-        {server.url("/big"), "exceeds 2048 bytes", 2048},    // body over the cap
-        {"http://127.0.0.1:1/nothing", "onnect"},            // nobody listens
+        {server.url("/hop/6"), "redirect"},                // one redirect too many
+        {server.url("/to-file"), ""},                      // a redirect may not leave http(s)
+        {server.url("/big"), "exceeds 2048 bytes", 2048},  // body over the cap
+        {"http://127.0.0.1:1/nothing", "onnect"},          // nobody listens
     };
     CurlHttpClient client;
     for (const Case& c : cases) {
@@ -214,7 +214,8 @@ TEST_F(CurlHttpClientTest, ASequenceAwaitsAnAnswerAcrossFrames) {
         fetcher->url = server.url("/hello");
     }});
     engine.loadFirstScene(0);
-    ASSERT_TRUE(nettest::pump(engine, [&] { return !fetcher->got.empty(); }, 5));
+    ASSERT_TRUE(nettest::pump(
+        engine, [&] { return !fetcher->got.empty(); }, 5));
     EXPECT_EQ(fetcher->got, "hello there");
     EXPECT_GT(fetcher->frameResumed, 1);
 }
@@ -263,8 +264,10 @@ TEST(UrlTest, PercentEncodingRoundTripsAndKeepsTheShape) {
 }
 
 TEST(UrlTest, HttpUrlsNeedTheSchemeAndAHost) {
-    for (const char* ok : {"http://a", "https://127.0.0.1:8/x", "HTTPS://Example.com"}) EXPECT_TRUE(net::isHttpUrl(ok)) << ok;
-    for (const char* bad : {"http://", "https:///x", "file:///x", "httpx://a", " http://a", "market://details?id=1"})
+    for (const char* ok : {"http://a", "https://127.0.0.1:8/x", "HTTPS://Example.com"})
+        EXPECT_TRUE(net::isHttpUrl(ok)) << ok;
+    for (const char* bad :
+         {"http://", "https:///x", "file:///x", "httpx://a", " http://a", "market://details?id=1"})
         EXPECT_FALSE(net::isHttpUrl(bad)) << bad;
 }
 

@@ -28,7 +28,8 @@ protected:
     void launch(const std::string& catalogue, int status = 200) {
         server.text("/catalogue.json", status, catalogue);
         server.start();
-        game = std::make_unique<PromoGame>(std::make_unique<net::CurlHttpClient>(), server.url("/catalogue.json"));
+        game = std::make_unique<PromoGame>(std::make_unique<net::CurlHttpClient>(),
+                                           server.url("/catalogue.json"));
     }
     bool run(double seconds, const std::function<bool()>& done = nullptr) {
         return pump(game->engine, done, seconds);
@@ -59,7 +60,8 @@ TEST_F(PromoIntegrationTest, ActiveForeignRecordIsKeptShownAndItsSlotsSettle) {
     ASSERT_EQ(service().fetchedAds.size(), 1u);
     EXPECT_EQ(service().fetchedAds[0]->bundle_id, "com.maker.one");
     EXPECT_TRUE(game->object("IconPlace0")->activeSelf());
-    for (const char* p : {"IconPlace1", "IconPlace2", "IconPlace3"}) EXPECT_FALSE(game->object(p)->activeSelf()) << p;
+    for (const char* p : {"IconPlace1", "IconPlace2", "IconPlace3"})
+        EXPECT_FALSE(game->object(p)->activeSelf()) << p;
 
     ASSERT_TRUE(run(10, [&] { return game->iconShown("PromoSlot"); }));
     // The panel's slots first act when the panel opens; they show the icon at their first poll.
@@ -70,7 +72,8 @@ TEST_F(PromoIntegrationTest, ActiveForeignRecordIsKeptShownAndItsSlotsSettle) {
     EXPECT_EQ(server.hits("/icons/one.png"), 1);
     EXPECT_EQ(server.hits("/icons/two.png"), 0);
     EXPECT_EQ(server.hits("/icons/self.png"), 0);
-    EXPECT_EQ(game->object("IconPlace0")->getComponent<ui::Image>()->picture, service().fetchedAds[0]->spriteRunTime);
+    EXPECT_EQ(game->object("IconPlace0")->getComponent<ui::Image>()->picture,
+              service().fetchedAds[0]->spriteRunTime);
 
     // Slot 2 has no record: it stays hidden and stops asking; every other sequence is done too.
     run(12);
@@ -173,8 +176,8 @@ TEST_F(PromoIntegrationTest, AnIconThatFailsLeavesItsSlotPolling) {
 TEST_F(PromoIntegrationTest, MalformedRecordStopsProcessingButKeepsWhatCameBefore) {
     server.bytes("/icons/one.png", png);
     launch("[" + record(1, "com.maker.one", true, server.url("/icons/one.png")) +
-           ",{\"id\":2,\"bundle_id\":com.maker.broken}," + record(3, "com.maker.three", true, server.url("/icons/one.png")) +
-           "]");
+           ",{\"id\":2,\"bundle_id\":com.maker.broken}," +
+           record(3, "com.maker.three", true, server.url("/icons/one.png")) + "]");
     game->start();
     run(30);
     ASSERT_EQ(service().fetchedAds.size(), 1u);

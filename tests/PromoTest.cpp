@@ -39,7 +39,7 @@ TEST(PromoCatalogueTest, CatalogueIsCutAtEveryClosingBrace) {
         {"[{\"id\":1},{\"id\":2}]", {"{\"id\":1}", "{\"id\":2}"}},
         {"[{\"id\":1}, {\"id\":2}]", {"{\"id\":1}", " {\"id\":2}"}},  // a blank after the comma stays
         {"}}", {"", ""}},                                             // nothing to drop: empty records
-        {"[{\"a\":\"x\"}junk", {"{\"a\":\"x\"}"}},                   // what follows the last brace is ignored
+        {"[{\"a\":\"x\"}junk", {"{\"a\":\"x\"}"}},  // what follows the last brace is ignored
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
@@ -65,8 +65,8 @@ TEST(IconAdTest, RecordsAreReadByKeyName) {
     EXPECT_FALSE(sparse->active);
 
     for (const char* bad : {"", "{", "[1]", "42", "\"text\"", "{\"id\":\"7\"}", "{\"active\":\"true\"}",
-                            "{\"bundle_id\":5}", "{\"id\":2147483648}", "{\"id\":-2147483649}", "{\"id\":1.5}",
-                            "{\"image_link\":null}", "{\"a\":1}}"})
+                            "{\"bundle_id\":5}", "{\"id\":2147483648}", "{\"id\":-2147483649}",
+                            "{\"id\":1.5}", "{\"image_link\":null}", "{\"a\":1}}"})
         EXPECT_FALSE(IconAd::CreateIconFromJSON(bad)) << bad;
     EXPECT_EQ(IconAd::CreateIconFromJSON("{\"id\":-2147483648}")->id, INT32_MIN);
 }
@@ -99,7 +99,8 @@ TEST_F(ServerIconADTest, CatalogueIsLoggedSplitFilteredAndShown) {
     game.engine.runFrames(5);
 
     auto records = PromoCatalogue::records(body);
-    std::vector<std::string> expected = {"200", body, "3", records[0], records[1], records[2], "fetched 0", body};
+    std::vector<std::string> expected = {"200",      body,       "3",         records[0],
+                                         records[1], records[2], "fetched 0", body};
     std::vector<std::string> lines = game.linesFrom("200");
     ASSERT_GE(lines.size(), expected.size());
     lines.resize(expected.size());
@@ -112,7 +113,8 @@ TEST_F(ServerIconADTest, CatalogueIsLoggedSplitFilteredAndShown) {
     EXPECT_EQ(s->fetchedAds[0]->bundle_id, "com.maker.one");
     EXPECT_EQ(http.client->requests, (std::vector<std::string>{kCatalogue, "http://promo.test/a.png"}));
     EXPECT_TRUE(game.object("IconPlace0")->activeSelf());
-    for (const char* p : {"IconPlace1", "IconPlace2", "IconPlace3"}) EXPECT_FALSE(game.object(p)->activeSelf()) << p;
+    for (const char* p : {"IconPlace1", "IconPlace2", "IconPlace3"})
+        EXPECT_FALSE(game.object(p)->activeSelf()) << p;
 
     const IconAd& ad = *s->fetchedAds[0];
     ASSERT_TRUE(ad.ready);
@@ -132,7 +134,8 @@ TEST_F(ServerIconADTest, CatalogueIsLoggedSplitFilteredAndShown) {
 }
 
 TEST_F(ServerIconADTest, ALaterServiceObjectIsDestroyedAndItsButtonAdopted) {
-    http.client->answer(kCatalogue, ScriptedHttpClient::Reply::ok("[" + record(1, "com.a", true, "http://promo.test/a.png") + "]"));
+    http.client->answer(kCatalogue, ScriptedHttpClient::Reply::ok(
+                                        "[" + record(1, "com.a", true, "http://promo.test/a.png") + "]"));
     http.client->answer("http://promo.test/a.png", ScriptedHttpClient::Reply::ok(pngA));
     game.start();
     game.engine.runFrames(3);
@@ -164,7 +167,8 @@ TEST_F(ServerIconADTest, ALaterServiceObjectIsDestroyedAndItsButtonAdopted) {
 TEST_F(ServerIconADTest, MoreKeptRecordsThanPlacesShowOnlyThePlaces) {
     std::string body = "[";
     for (int i = 0; i < 6; ++i)
-        body += (i ? "," : "") + record(i, "com.maker.app" + std::to_string(i), true, "http://promo.test/a.png");
+        body +=
+            (i ? "," : "") + record(i, "com.maker.app" + std::to_string(i), true, "http://promo.test/a.png");
     http.client->answer(kCatalogue, ScriptedHttpClient::Reply::ok(body + "]"));
     http.client->answer("http://promo.test/a.png", ScriptedHttpClient::Reply::ok(pngA));
     game.start();
@@ -223,7 +227,8 @@ TEST_F(ServerIconADTest, BackKeySwitchesScenesAtMostOncePerSecondOfRealTime) {
 }
 
 TEST_F(ServerIconADTest, SlotsPollAtTheServiceWaitWhileOffline) {
-    http.client->answer(kCatalogue, ScriptedHttpClient::Reply::ok("[" + record(1, "com.a", true, "http://promo.test/a.png") + "]"));
+    http.client->answer(kCatalogue, ScriptedHttpClient::Reply::ok(
+                                        "[" + record(1, "com.a", true, "http://promo.test/a.png") + "]"));
     http.client->answer("http://promo.test/a.png", ScriptedHttpClient::Reply::ok(pngA));
     game.device->reach = Reachability::NotReachable;
     game.start();
@@ -246,7 +251,8 @@ TEST_F(ServerIconADTest, SlotsPollAtTheServiceWaitWhileOffline) {
 }
 
 TEST_F(ServerIconADTest, ShowAdIconPutsTheIconOnTheServiceWithAFreshClickBox) {
-    http.client->answer(kCatalogue, ScriptedHttpClient::Reply::ok("[" + record(1, "com.a", true, "http://promo.test/a.png") + "]"));
+    http.client->answer(kCatalogue, ScriptedHttpClient::Reply::ok(
+                                        "[" + record(1, "com.a", true, "http://promo.test/a.png") + "]"));
     http.client->answer("http://promo.test/a.png", ScriptedHttpClient::Reply::ok(pngA));
     game.start();
     game.engine.runFrames(4);

@@ -1,13 +1,13 @@
-// HttpClient: GET requests for text and images. Transfers run in the background; they finish on the main thread
-// between frames, inside poll(), which the engine calls once per frame. A sequence waits for one with
+// HttpClient: GET requests for text and images. Transfers run in the background; they finish on the main
+// thread between frames, inside poll(), which the engine calls once per frame. A sequence waits for one with
 //     auto request = services().http->getText(url);
 //     co_await platform::finished(request);   // resumes in the first frame after the answer arrived
 //
 // Contents: limits, the response, the request handle, the client, the awaitable.
 //
-// The base class is the null client that every engine starts with: it answers each request with a network error.
-// app/ installs the libcurl client (platform/net/CurlHttpClient.h); tests use it against a local server or the
-// scripted client (platform/net/ScriptedHttpClient.h).
+// The base class is the null client that every engine starts with: it answers each request with a network
+// error. app/ installs the libcurl client (platform/net/CurlHttpClient.h); tests use it against a local
+// server or the scripted client (platform/net/ScriptedHttpClient.h).
 #pragma once
 
 #include <cstddef>

@@ -25,7 +25,7 @@ public:
 
     std::shared_ptr<const platform::ui::Pixels> myTexture;  // the icon's pixels, owned by the game
     bool ready = false;                                     // the icon arrived and spriteRunTime is made
-    platform::ui::PictureRef spriteRunTime;                 // the whole icon, pivot at its centre, 100 px a unit
+    platform::ui::PictureRef spriteRunTime;  // the whole icon, pivot at its centre, 100 px a unit
 
     // Parses one JSON object into a new record by key name (see PromoCatalogue::parseRecord); nothing when
     // the text is not such a record.

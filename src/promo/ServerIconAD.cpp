@@ -17,7 +17,9 @@ using namespace platform;
 
 Weak<ServerIconAD> ServerIconAD::serverAdInstance;
 
-void ServerIconAD::resetProcessState() { serverAdInstance.reset(); }
+void ServerIconAD::resetProcessState() {
+    serverAdInstance.reset();
+}
 
 void ServerIconAD::awake() {
     if (ServerIconAD* survivor = serverAdInstance.get(); survivor && survivor != this) {
@@ -88,7 +90,8 @@ Sequence ServerIconAD::GetRequest(std::string uri) {
     }
 
     const std::string self = services().device->applicationIdentifier();
-    std::erase_if(fetchedAds, [&](const std::shared_ptr<IconAd>& ad) { return !ad->active || ad->bundle_id == self; });
+    std::erase_if(fetchedAds,
+                  [&](const std::shared_ptr<IconAd>& ad) { return !ad->active || ad->bundle_id == self; });
 
     for (size_t k = 0; k < fetchedAds.size(); ++k) {
         log::info("fetched " + std::to_string(k));

@@ -1,11 +1,11 @@
 // ServerIconAD: the cross-promotion service. One instance lives for the whole process: the first scene that
-// holds one creates it and it survives every scene change; a later newcomer is destroyed at once. It fetches the
-// promo catalogue once, keeps the active records that are not this game, downloads their icons side by side,
-// drives the more-games panel and, in every scene, switches between the main menu and the level selection on
-// the back key. The icon slots (TSIconAds) poll it.
+// holds one creates it and it survives every scene change; a later newcomer is destroyed at once. It fetches
+// the promo catalogue once, keeps the active records that are not this game, downloads their icons side by
+// side, drives the more-games panel and, in every scene, switches between the main menu and the level
+// selection on the back key. The icon slots (TSIconAds) poll it.
 //
-// Fetch retries: offline, and also after a failed answer (no connection, or a status other than 200), the next
-// attempt comes after `waitTime` seconds of game time, which grows 1, 2 ... 10 s and then stays at 10.
+// Fetch retries: offline, and also after a failed answer (no connection, or a status other than 200), the
+// next attempt comes after `waitTime` seconds of game time, which grows 1, 2 ... 10 s and then stays at 10.
 #pragma once
 
 #include <cstdint>
@@ -31,11 +31,12 @@ public:
     std::string fetchURL;                             // the catalogue's address (scene setting)
     std::vector<std::shared_ptr<IconAd>> fetchedAds;  // kept records in catalogue order; index = promo index
     bool adsFetched = false;                          // the catalogue arrived and was processed
-    std::int32_t waitTime = 1;                        // seconds before the next fetch attempt; slots poll at it
+    std::int32_t waitTime = 1;  // seconds before the next fetch attempt; slots poll at it
     // Scene content. Handles, not pointers: the service outlives the scene that gave them to it.
     platform::Weak<platform::GameObject> AdsPanel;
     std::vector<platform::Weak<platform::GameObject>> iconsPlacements;  // element k shows promo index k
-    std::vector<platform::Weak<platform::GameObject>> attachedObjects;  // slots showing an icon; nothing reads it
+    std::vector<platform::Weak<platform::GameObject>>
+        attachedObjects;  // slots showing an icon; nothing reads it
     platform::Weak<platform::GameObject> moreGamesButton;
     float lastEscape = 0;  // real time of the last accepted back-key press
 

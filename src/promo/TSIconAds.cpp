@@ -19,7 +19,9 @@ void TSIconAds::awake() {
     if (auto* button = getComponent<ui::Button>()) button->setEnabled(false);
 }
 
-void TSIconAds::start() { startSequence(WaitForAdsToBeFetched()); }
+void TSIconAds::start() {
+    startSequence(WaitForAdsToBeFetched());
+}
 
 Sequence TSIconAds::WaitForAdsToBeFetched() {
     ServerIconAD* service = ServerIconAD::serverAdInstance.get();

@@ -46,11 +46,12 @@ void addPromo(platform::Scene& scene, platform::GameObject* canvas) {
     label(scene, card, "AdsPanelText", "More rides from the people who made Pillion", kTop, {0, 120},
           {1100, 60}, 34, pal::kMuted);
     for (int k = 0; k < kPromoPlaces; ++k) {
-        TSIconAds* slot = iconSlot(scene, card, "IconPlace" + std::to_string(k), k, kCenter,
-                                   {-405.f + 270.f * k, 0}, 220);
+        TSIconAds* slot =
+            iconSlot(scene, card, "IconPlace" + std::to_string(k), k, kCenter, {-405.f + 270.f * k, 0}, 220);
         service->iconsPlacements.push_back(&slot->gameObject());
     }
-    auto* close = frontend::cardButton(scene, card, "CloseAdsPanel", "CLOSE", {0, -60}, {300, 100}, pal::kNeutral);
+    auto* close =
+        frontend::cardButton(scene, card, "CloseAdsPanel", "CLOSE", {0, -60}, {300, 100}, pal::kNeutral);
     close->addListener([service] { service->CancelMoreGames(); });
     service->AdsPanel = adsPanel;
 

@@ -2,9 +2,9 @@
 // canvas, more-games panel and icon places, plus the more-games button and one free-standing icon slot on the
 // scene's canvas.
 //
-// Names (scripts and tests address them): "ServerIconAD" (the service), "AdsPanel", "IconPlace0".."IconPlace3"
-// (slots for promo indices 0..3), "CloseAdsPanel" (calls CancelMoreGames), "MoreGamesClicked" (the button on
-// the scene's canvas), "PromoSlot" (a slot for promo index 0 beside it).
+// Names (scripts and tests address them): "ServerIconAD" (the service), "AdsPanel",
+// "IconPlace0".."IconPlace3" (slots for promo indices 0..3), "CloseAdsPanel" (calls CancelMoreGames),
+// "MoreGamesClicked" (the button on the scene's canvas), "PromoSlot" (a slot for promo index 0 beside it).
 //
 // Settings: "promo.url" is the catalogue's address; "promo.store" the store's web address (read on a press).
 #pragma once

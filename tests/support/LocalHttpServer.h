@@ -63,7 +63,9 @@ public:
         }
     }
 
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port) + path;
+    }
     int hits(const std::string& path) const {
         std::lock_guard<std::mutex> lock(mutex);
         auto it = counts.find(path);

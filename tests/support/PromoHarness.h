@@ -25,13 +25,16 @@ using namespace platform;
 inline void menuWithPromo(Scene& scene) {
     GameObject* canvas = scenes::ui::canvas(scene, "Canvas");
     scenes::addPromo(scene, canvas);
-    GameObject* slot = scenes::ui::node(scene, canvas, "Slot2", scenes::ui::kBottomRight, {-20, -20}, {100, 100});
+    GameObject* slot =
+        scenes::ui::node(scene, canvas, "Slot2", scenes::ui::kBottomRight, {-20, -20}, {100, 100});
     slot->addComponent<ui::Image>();
     slot->addComponent<ui::Button>();
     slot->addComponent<TSIconAds>()->indexOfAd = 2;
 }
 
-inline void plainScene(Scene& scene) { scenes::ui::canvas(scene, "Canvas"); }
+inline void plainScene(Scene& scene) {
+    scenes::ui::canvas(scene, "Canvas");
+}
 
 struct PromoGame {
     log::Capture logs;
@@ -70,7 +73,8 @@ struct PromoGame {
         if (!o) return false;
         auto* image = o->getComponent<ui::Image>();
         auto* button = o->getComponent<ui::Button>();
-        return image->enabled() && button->enabled() && image->picture && o->getComponent<TSIconAds>()->showingAd;
+        return image->enabled() && button->enabled() && image->picture &&
+               o->getComponent<TSIconAds>()->showingAd;
     }
     // The log lines from the first line equal to `first` on (empty if there is none).
     std::vector<std::string> linesFrom(const std::string& first) const {

@@ -5,8 +5,8 @@
 // Binds the chosen port (0 or none: a free one), prints the port on the first line of stdout and, if asked,
 // writes it to FILE. In .json files the text ${BASE} is replaced by this server's address
 // ("http://127.0.0.1:PORT"), so a catalogue can point at icons on the same server whatever port it got.
-// Only files inside FOLDER are served; anything else is 404. With --exit-with-parent the server stops when the
-// process that started it ends (scripts/play: it goes away with the game).
+// Only files inside FOLDER are served; anything else is 404. With --exit-with-parent the server stops when
+// the process that started it ends (scripts/play: it goes away with the game).
 #include <httplib.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -95,7 +95,8 @@ int main(int argc, char** argv) {
         res.set_content(content, contentType(file).c_str());
     });
 
-    int bound = port > 0 ? (server.bind_to_port("127.0.0.1", port) ? port : -1) : server.bind_to_any_port("127.0.0.1");
+    int bound = port > 0 ? (server.bind_to_port("127.0.0.1", port) ? port : -1)
+                         : server.bind_to_any_port("127.0.0.1");
     if (bound <= 0) {
         std::fprintf(stderr, "promo-server: cannot listen on 127.0.0.1:%d\n", port);
         return 1;

@@ -1,9 +1,10 @@
-// CurlHttpClient: the real HTTP client, on libcurl's multi interface. Nothing blocks: start() queues a transfer,
-// poll() (once per frame, from the engine) advances every transfer as far as its sockets allow and finishes the
-// requests that are done. Name resolution runs on curl's resolver threads; everything else on the main thread.
+// CurlHttpClient: the real HTTP client, on libcurl's multi interface. Nothing blocks: start() queues a
+// transfer, poll() (once per frame, from the engine) advances every transfer as far as its sockets allow and
+// finishes the requests that are done. Name resolution runs on curl's resolver threads; everything else on
+// the main thread.
 //
-// Each transfer: http and https only (redirects too), at most 5 redirects, 10 s to connect, 30 s in all, the body
-// cut off at the request's cap (compressed answers are capped after decompression).
+// Each transfer: http and https only (redirects too), at most 5 redirects, 10 s to connect, 30 s in all, the
+// body cut off at the request's cap (compressed answers are capped after decompression).
 #pragma once
 
 #include <map>
@@ -42,7 +43,7 @@ private:
     void finishTransfer(void* easy, int curlCode);
 
     Config cfg;
-    void* multi = nullptr;  // CURLM*, kept out of this header
+    void* multi = nullptr;                                 // CURLM*, kept out of this header
     std::map<void*, std::unique_ptr<Transfer>> transfers;  // by CURL* easy handle
 };
 

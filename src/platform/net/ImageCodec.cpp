@@ -18,7 +18,8 @@ std::shared_ptr<const ui::Pixels> decodeImage(std::string_view bytes, int maxSid
     int w = 0, h = 0, channels = 0;
     // The header first: a tiny file may claim a huge picture, and that must be refused before allocating.
     if (!stbi_info_from_memory(data, len, &w, &h, &channels)) {
-        error = std::string("not an image: ") + (stbi_failure_reason() ? stbi_failure_reason() : "unknown format");
+        error = std::string("not an image: ") +
+                (stbi_failure_reason() ? stbi_failure_reason() : "unknown format");
         return nullptr;
     }
     if (w <= 0 || h <= 0 || (maxSide > 0 && (w > maxSide || h > maxSide))) {
@@ -48,7 +49,8 @@ std::string encodePng(const ui::Pixels& pixels) {
     auto sink = [](void* context, void* data, int size) {
         static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
     };
-    if (!stbi_write_png_to_func(sink, &out, pixels.width, pixels.height, 4, pixels.rgba.data(), pixels.width * 4))
+    if (!stbi_write_png_to_func(sink, &out, pixels.width, pixels.height, 4, pixels.rgba.data(),
+                                pixels.width * 4))
         return {};
     return out;
 }

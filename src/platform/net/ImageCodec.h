@@ -1,5 +1,5 @@
-// Image decoding for downloaded pictures (PNG, JPEG, GIF, BMP ... via stb_image) and PNG encoding for tests and
-// tools that need to serve a picture.
+// Image decoding for downloaded pictures (PNG, JPEG, GIF, BMP ... via stb_image) and PNG encoding for tests
+// and tools that need to serve a picture.
 #pragma once
 
 #include <memory>
