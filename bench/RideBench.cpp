@@ -1,5 +1,6 @@
 // What riding costs per frame with the whole city loaded: the physics step (city compound, bike, triggers),
-// the motorbike controller and the autopilot, as the longest mission's chain of stops is ridden round and round.
+// the motorbike controller and the autopilot, as the longest mission's chain of stops is ridden round and
+// round.
 #include <benchmark/benchmark.h>
 
 #include "../tests/support/CityRide.h"

@@ -33,8 +33,8 @@ TEST_P(MissionRide, ReachesEveryStopWithinFourFifthsOfTheCountdown) {
                 auto* c = state.bike->getComponent<MotorbikeController>();
                 Vec3 p = state.bike->transform().position();
                 std::printf("t=%.1f pos=(%.1f, %.2f, %.1f) yaw=%.0f v=%.1f steer=%.2f thr=%.2f brk=%.2f\n",
-                            Time::time(), p.x, p.y, p.z, state.bike->transform().eulerAngles().y, c->forwardSpeed(),
-                            c->rider.steer, c->rider.throttle, c->rider.brake);
+                            Time::time(), p.x, p.y, p.z, state.bike->transform().eulerAngles().y,
+                            c->forwardSpeed(), c->rider.steer, c->rider.throttle, c->rider.brake);
             }
             return state.finished;
         },
@@ -49,9 +49,9 @@ TEST_P(MissionRide, ReachesEveryStopWithinFourFifthsOfTheCountdown) {
         previous = t;
     }
     std::printf("| mission | countdown s | used s | share | stops reached | unsticks | leg seconds\n");
-    std::printf("| %7d | %11.0f | %6.1f | %4.0f%% | %6d of %d | %8d |%s\n", mission.level, mission.countdown, used,
-                100.0 * used / mission.countdown, int(state.reachedAt.size()), int(mission.tasks.size()),
-                pilot->unsticks(), legs.c_str());
+    std::printf("| %7d | %11.0f | %6.1f | %4.0f%% | %6d of %d | %8d |%s\n", mission.level, mission.countdown,
+                used, 100.0 * used / mission.countdown, int(state.reachedAt.size()),
+                int(mission.tasks.size()), pilot->unsticks(), legs.c_str());
     ASSERT_TRUE(done) << "stuck before stop " << state.reachedAt.size();
     EXPECT_EQ(state.entries, int(mission.tasks.size())) << "every stop entered exactly once";
     EXPECT_LE(used, 0.8 * mission.countdown);
@@ -155,8 +155,12 @@ TEST(Autopilot, BacksOutAfterFiveSecondsStuckAndTriesAgain) {
 TEST(Autopilot, TheSwitchEngagesEveryBikeNowAndAfterSceneLoads) {
     Engine engine;
     ride::RideState state;
-    engine.setBuildList({[&](Scene& s) { ride::buildRide(s, state, {-300, 9214.5f, 47.8f, 90}, {}, false); },
-                         [&](Scene& s) { ride::buildRide(s, state, {-300, 9214.5f, 47.8f, 90}, {}, false); }});
+    engine.setBuildList({[&](Scene& s) {
+                             ride::buildRide(s, state, {-300, 9214.5f, 47.8f, 90}, {}, false);
+                         },
+                         [&](Scene& s) {
+                             ride::buildRide(s, state, {-300, 9214.5f, 47.8f, 90}, {}, false);
+                         }});
     engine.loadFirstScene(0);
     app::installAutopilotSwitch(engine, false);
     app::ScriptDriver driver;

@@ -75,12 +75,14 @@ TEST(City, BuildingsAndFurnitureStandOffTheRoadsAndEveryStopHasAShelter) {
             Vec2 h(b.size.x * 0.5f, b.size.z * 0.5f);
             for (Vec2 corner : {Vec2(-1, -1), Vec2(-1, 1), Vec2(1, -1), Vec2(1, 1), Vec2(0, 0)}) {
                 Vec2 p = Vec2(b.center.x, b.center.z) + corner * h;
-                ASSERT_FALSE(g.onRoad(p, -0.05f)) << "box at (" << b.center.x << ", " << b.center.z << ") on a road";
+                ASSERT_FALSE(g.onRoad(p, -0.05f))
+                    << "box at (" << b.center.x << ", " << b.center.z << ") on a road";
             }
         }
     for (const city::BikePose& p : allPoses()) {
         float nearest = 1e9f;
-        for (const auto& s : c.busStops) nearest = std::min(nearest, glm::length(Vec2(s.shelter.x, s.shelter.z) - Vec2(p.x, p.z)));
+        for (const auto& s : c.busStops)
+            nearest = std::min(nearest, glm::length(Vec2(s.shelter.x, s.shelter.z) - Vec2(p.x, p.z)));
         EXPECT_LT(nearest, 16.f) << "no shelter near (" << p.x << ", " << p.z << ")";
     }
     float heightMin = 1e9f, heightMax = 0;
@@ -125,7 +127,7 @@ TEST(RoadGraph, LanesRunOnTheRightOfEachDirection) {
     ASSERT_EQ(lanes.size(), 4u);
     for (const auto& l : lanes) {
         Vec2 d = glm::normalize(l.to - l.from);
-        float offset = l.from.x;                 // +X is on the right when facing +Z
+        float offset = l.from.x;  // +X is on the right when facing +Z
         EXPECT_GT(offset * d.y, 0) << "keeps right";
         EXPECT_TRUE(std::abs(std::abs(offset) - 2.5f) < 0.01f || std::abs(std::abs(offset) - 7.5f) < 0.01f);
     }

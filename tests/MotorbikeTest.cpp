@@ -147,7 +147,8 @@ TEST(Motorbike, SteersTightWhenSlowAndWithinGripWhenFast) {
         EXPECT_GT(r.bike->lean(), 3.f) << "leans into the turn";
         GameObject* body = r.state.bike->findChild("Body");
         ASSERT_NE(body, nullptr);
-        EXPECT_LT(body->transform().localRotation.z, 0.f) << "the visual leans, the physics body stays upright";
+        EXPECT_LT(body->transform().localRotation.z, 0.f)
+            << "the visual leans, the physics body stays upright";
         EXPECT_GT(r.state.bike->transform().up().y, 0.999f);
     }
 }
@@ -178,7 +179,8 @@ TEST(Motorbike, StopsAgainstABuildingWithoutPassingThrough) {
     const auto& buildings = city::layout().buildings;
     const city::Box* target = nullptr;
     for (const auto& b : buildings)
-        if (b.center.z > 50.31f && b.center.z - b.size.z * 0.5f < 70 && b.center.x > -300 && b.center.x < -260) {
+        if (b.center.z > 50.31f && b.center.z - b.size.z * 0.5f < 70 && b.center.x > -300 &&
+            b.center.x < -260) {
             target = &b;
             break;
         }
@@ -292,7 +294,9 @@ TEST_P(RandomRide, NeverFallsThroughFlipsOverOrEntersABuildingAndTriggersCountEa
                     << "inside a building at (" << p.x << ", " << p.z << "), frame " << i;
             }
         for (size_t g = 0; g < gates.size(); ++g) {
-            int now = overlaps(*r.state.bike, *gates[g], -0.06f) ? 1 : !overlaps(*r.state.bike, *gates[g], 0.06f) ? -1 : 0;
+            int now = overlaps(*r.state.bike, *gates[g], -0.06f)   ? 1
+                      : !overlaps(*r.state.bike, *gates[g], 0.06f) ? -1
+                                                                   : 0;
             if (now == 1 && definite[g] != 1) ++expected[g];
             if (now != 0) definite[g] = now;
         }

@@ -87,7 +87,8 @@ TEST(PhysicsWorld, StepsFixedSixtiethsOfScaledTimeWithClampedCatchUp) {
         w.load();
         w.engine.time().timeScale = c.timeScale;
         for (double f : c.frames) w.engine.frame(f);
-        EXPECT_EQ(w.physics->stepCount(), c.steps) << "scale " << c.timeScale << ", " << c.frames.size() << " frames";
+        EXPECT_EQ(w.physics->stepCount(), c.steps)
+            << "scale " << c.timeScale << ", " << c.frames.size() << " frames";
     }
 }
 
@@ -208,7 +209,8 @@ TEST(PhysicsWorld, TriggerHandlersMayHideTheTriggerAndDestroyTheVisitor) {
     };
     w.load();
     auto* log = gate->getComponent<EntryLog>();
-    // The first visitor hides the trigger: the second one in the same step is not reported to a hidden trigger.
+    // The first visitor hides the trigger: the second one in the same step is not reported to a hidden
+    // trigger.
     log->then = [&](Collider& other) {
         gate->setActive(false);
         destroyImmediate(&other.gameObject());

@@ -1,5 +1,5 @@
-// AutopilotSwitch: `--autopilot` and the script command `autopilot on|off`. The choice holds for the rest of the
-// run: every motorbike that a later scene load brings gets the same setting.
+// AutopilotSwitch: `--autopilot` and the script command `autopilot on|off`. The choice holds for the rest of
+// the run: every motorbike that a later scene load brings gets the same setting.
 #pragma once
 
 namespace platform {

@@ -35,13 +35,13 @@ std::shared_ptr<Mesh> wheelMesh() {
 std::shared_ptr<Mesh> bikeMesh() {
     auto m = std::make_shared<Mesh>();
     Color paint = Color::rgb(0.85f, 0.12f, 0.10f);
-    m->addBox({0, 0.62f, 0.05f}, {0.36f, 0.34f, 0.95f}, paint);           // tank and engine
+    m->addBox({0, 0.62f, 0.05f}, {0.36f, 0.34f, 0.95f}, paint);  // tank and engine
     m->addBox({0, 0.45f, 0.0f}, {0.30f, 0.22f, 0.5f}, Color::rgb(0.25f, 0.25f, 0.27f));
-    m->addBox({0, 0.84f, -0.38f}, {0.34f, 0.10f, 0.75f}, Color::rgb(0.1f, 0.1f, 0.1f));  // seat
-    m->addBox({0, 0.66f, -0.78f}, {0.30f, 0.12f, 0.30f}, paint);           // tail
-    m->addBox({0, 0.62f, 0.62f}, {0.08f, 0.55f, 0.08f}, Color::rgb(0.6f, 0.6f, 0.62f));  // fork
-    m->addBox({0, 1.0f, 0.52f}, {0.70f, 0.05f, 0.05f}, Color::rgb(0.15f, 0.15f, 0.15f)); // handlebar
-    m->addBox({0, 0.95f, 0.66f}, {0.22f, 0.16f, 0.10f}, Color::rgb(1.0f, 0.95f, 0.7f));  // headlight
+    m->addBox({0, 0.84f, -0.38f}, {0.34f, 0.10f, 0.75f}, Color::rgb(0.1f, 0.1f, 0.1f));   // seat
+    m->addBox({0, 0.66f, -0.78f}, {0.30f, 0.12f, 0.30f}, paint);                          // tail
+    m->addBox({0, 0.62f, 0.62f}, {0.08f, 0.55f, 0.08f}, Color::rgb(0.6f, 0.6f, 0.62f));   // fork
+    m->addBox({0, 1.0f, 0.52f}, {0.70f, 0.05f, 0.05f}, Color::rgb(0.15f, 0.15f, 0.15f));  // handlebar
+    m->addBox({0, 0.95f, 0.66f}, {0.22f, 0.16f, 0.10f}, Color::rgb(1.0f, 0.95f, 0.7f));   // headlight
     // The rider.
     Color jacket = Color::rgb(0.95f, 0.80f, 0.10f);
     m->addBox({0, 1.25f, -0.18f}, {0.42f, 0.62f, 0.28f}, jacket);

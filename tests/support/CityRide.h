@@ -1,6 +1,6 @@
-// CityRide: the shipped city with the motorbike and a chain of stop triggers tagged "Destination", the way the
-// mission scripts set them up: a stop hides itself when the bike enters, freezes and places the bike for a
-// cut-scene of `cutSceneSeconds`, then releases it and shows the next stop. Used by the ride tests and the
+// CityRide: the shipped city with the motorbike and a chain of stop triggers tagged "Destination", the way
+// the mission scripts set them up: a stop hides itself when the bike enters, freezes and places the bike for
+// a cut-scene of `cutSceneSeconds`, then releases it and shows the next stop. Used by the ride tests and the
 // benchmarks.
 #pragma once
 
@@ -74,7 +74,8 @@ inline void buildRide(Scene& scene, RideState& state, const scenes::city::BikePo
     for (int i = 0; i < int(stops.size()); ++i) {
         GameObject* stop = scene.createObject("Stop" + std::to_string(i));
         stop->tag = "Destination";
-        stop->transform().setPositionAndRotation({stops[i].x, stops[i].y, stops[i].z}, yawDegrees(stops[i].yaw));
+        stop->transform().setPositionAndRotation({stops[i].x, stops[i].y, stops[i].z},
+                                                 yawDegrees(stops[i].yaw));
         auto* box = stop->addComponent<Collider>();
         box->isTrigger = true;
         box->center = {0, 1.5f, 0};

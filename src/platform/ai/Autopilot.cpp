@@ -19,9 +19,11 @@ constexpr float kComfortBrake = 4.5f;   // m/s^2 planned when slowing for a corn
 constexpr float kStopBrake = 4.5f;      // m/s^2 planned when stopping at the target
 constexpr float kCornerLateral = 7.5f;  // m/s^2 planned through corners
 constexpr float kArrivedMetres = 1.2f;
-constexpr float kReplanMetres = 10.f;   // further than this from the path: plan again
+constexpr float kReplanMetres = 10.f;  // further than this from the path: plan again
 
-Vec2 rightOf(Vec2 d) { return {d.y, -d.x}; }
+Vec2 rightOf(Vec2 d) {
+    return {d.y, -d.x};
+}
 
 Vec2 flatForward(const Transform& t) {
     Vec3 f = t.forward();
@@ -78,7 +80,8 @@ void Autopilot::plan(Vec2 from, Vec2 heading, Vec2 to) {
     points.push_back(from);
     for (size_t i = 0; i + 1 < dirs.size(); ++i) {
         Vec2 corner;
-        if (glm::dot(dirs[i], dirs[i + 1]) > -0.5f && intersect(offsetA[i], dirs[i], offsetA[i + 1], dirs[i + 1], corner)) {
+        if (glm::dot(dirs[i], dirs[i + 1]) > -0.5f &&
+            intersect(offsetA[i], dirs[i], offsetA[i + 1], dirs[i + 1], corner)) {
             points.push_back(corner);
         } else {
             // Turning round: both lane ends, so the path swings across the road.
@@ -95,7 +98,8 @@ void Autopilot::plan(Vec2 from, Vec2 heading, Vec2 to) {
     points = std::move(cleaned);
 
     arcLength.assign(points.size(), 0);
-    for (size_t i = 1; i < points.size(); ++i) arcLength[i] = arcLength[i - 1] + glm::length(points[i] - points[i - 1]);
+    for (size_t i = 1; i < points.size(); ++i)
+        arcLength[i] = arcLength[i - 1] + glm::length(points[i] - points[i - 1]);
     cornerSpeed.assign(points.size(), cruiseSpeed);
     for (size_t i = 1; i + 1 < points.size(); ++i) {
         Vec2 a = points[i] - points[i - 1], b = points[i + 1] - points[i];
@@ -140,7 +144,8 @@ void Autopilot::update() {
     Vec2 heading = flatForward(transform());
     float v = controller->forwardSpeed();
 
-    bool frozen = !controller->controlEnabled || (getComponent<RigidBody>() && getComponent<RigidBody>()->isKinematic());
+    bool frozen = !controller->controlEnabled ||
+                  (getComponent<RigidBody>() && getComponent<RigidBody>()->isKinematic());
     if (t != target.get() || glm::length(goal - plannedGoal) > 1.f || points.size() < 2) {
         target = Weak<GameObject>(t);
         plan(pos, heading, goal);
@@ -199,7 +204,8 @@ void Autopilot::update() {
     int k = segment;
     while (k + 1 < int(arcLength.size()) - 1 && arcLength[k + 1] < sLook) ++k;
     float segLen = arcLength[k + 1] - arcLength[k];
-    Vec2 aim = segLen > 0 ? glm::mix(points[k], points[k + 1], (sLook - arcLength[k]) / segLen) : points[k + 1];
+    Vec2 aim =
+        segLen > 0 ? glm::mix(points[k], points[k + 1], (sLook - arcLength[k]) / segLen) : points[k + 1];
     Vec2 toAim = aim - pos;
     float dist = std::max(glm::length(toAim), 0.5f);
     float cross = heading.x * toAim.y - heading.y * toAim.x;

@@ -9,7 +9,9 @@ namespace platform {
 
 namespace {
 
-Vec2 rightOf(Vec2 d) { return {d.y, -d.x}; }  // +Z forward has +X on its right
+Vec2 rightOf(Vec2 d) {
+    return {d.y, -d.x};
+}  // +Z forward has +X on its right
 
 struct Projection {
     float t;

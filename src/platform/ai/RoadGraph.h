@@ -17,9 +17,9 @@ public:
     };
     struct Edge {
         int a = 0, b = 0;
-        float width = 10;       // kerb to kerb
+        float width = 10;  // kerb to kerb
         int lanesEachWay = 1;
-        float speed = 14;       // m/s the autopilot plans with
+        float speed = 14;  // m/s the autopilot plans with
     };
     // A directed lane centreline, right-hand traffic.
     struct Lane {
@@ -29,7 +29,7 @@ public:
     // A point on a road axis or a lane.
     struct RoadPoint {
         int edge = -1;
-        float t = 0;          // 0 at node a .. 1 at node b
+        float t = 0;  // 0 at node a .. 1 at node b
         Vec2 point{0, 0};
         Vec2 direction{1, 0};  // along the lane (or a -> b on the axis)
         float distance = 1e30f;
@@ -56,8 +56,9 @@ public:
     std::vector<int> neighbours(int node) const;
     bool connected() const;
 
-    // Fastest route (A*, cost in seconds at each road's speed) from p facing `heading` to q, as points on road
-    // axes: the projection of p, the junctions passed, the projection of q. Turning round costs `uTurnSeconds`.
+    // Fastest route (A*, cost in seconds at each road's speed) from p facing `heading` to q, as points on
+    // road axes: the projection of p, the junctions passed, the projection of q. Turning round costs
+    // `uTurnSeconds`.
     std::vector<Vec2> route(Vec2 p, Vec2 heading, Vec2 q, float uTurnSeconds = 4) const;
 
 private:

@@ -8,7 +8,9 @@ namespace {
 RoadNetwork* theNetwork = nullptr;
 }
 
-RoadNetwork* RoadNetwork::current() { return theNetwork; }
+RoadNetwork* RoadNetwork::current() {
+    return theNetwork;
+}
 
 void RoadNetwork::awake() {
     theNetwork = this;

@@ -26,16 +26,22 @@ float approach(float value, float target, float maxStep) {
 }
 }  // namespace
 
-MotorbikeController* MotorbikeController::current() { return theController; }
+MotorbikeController* MotorbikeController::current() {
+    return theController;
+}
 
 float MotorbikeController::steerLockDegrees(float speedMs) {
     float v2 = std::max(speedMs * speedMs, 0.01f);
     return std::min(kMaxLockDegrees, std::atan(kMaxLateralAcceleration * kWheelbase / v2) * kRadToDeg);
 }
 
-void MotorbikeController::awake() { theController = this; }
+void MotorbikeController::awake() {
+    theController = this;
+}
 
-void MotorbikeController::onEnable() { attachToWorld(); }
+void MotorbikeController::onEnable() {
+    attachToWorld();
+}
 
 void MotorbikeController::onDisable() {
     if (world && listenerId && PhysicsWorld::current() == world) world->removeStepListener(listenerId);
@@ -82,7 +88,8 @@ void MotorbikeController::update() {
     float target = std::atan(forwardMs * yawRate / 9.81f) * kRadToDeg;
     target = std::clamp(target, -35.f, 35.f);
     leanDegrees = approach(leanDegrees, target, 120.f * Time::deltaTime());
-    if (GameObject* body = gameObject().findChild("Body")) body->transform().localRotation = eulerDegrees(0, 0, -leanDegrees);
+    if (GameObject* body = gameObject().findChild("Body"))
+        body->transform().localRotation = eulerDegrees(0, 0, -leanDegrees);
 }
 
 void MotorbikeController::step(float dt) {
@@ -117,7 +124,8 @@ void MotorbikeController::step(float dt) {
     float drive = 0, braking = 0;
     if (throttle > 0) {
         if (vf >= -0.5f)
-            drive += kAcceleration * throttle * std::max(0.f, 1.f - (vf / kTopSpeed) * (vf / kTopSpeed)) + 0.6f * throttle;
+            drive += kAcceleration * throttle * std::max(0.f, 1.f - (vf / kTopSpeed) * (vf / kTopSpeed)) +
+                     0.6f * throttle;
         else
             braking += kBrakeDeceleration * throttle;
     }
@@ -171,7 +179,8 @@ void MotorbikeController::resetToLane() {
     RoadGraph::RoadPoint lane = roads->graph->nearestLane({p.x, p.z}, glm::normalize(heading));
     if (lane.edge < 0) return;
     float yaw = std::atan2(lane.direction.x, lane.direction.y) * kRadToDeg;
-    transform().setPositionAndRotation({lane.point.x, roads->graph->height + 0.05f, lane.point.y}, yawDegrees(yaw));
+    transform().setPositionAndRotation({lane.point.x, roads->graph->height + 0.05f, lane.point.y},
+                                       yawDegrees(yaw));
     if (auto* rb = getComponent<RigidBody>()) {
         rb->velocity = Vec3(0);
         rb->angularVelocity = Vec3(0);

@@ -19,27 +19,27 @@ public:
     bool controlEnabled = true;  // control-enabled flag
     bool neutral = false;        // neutral-gear flag: no drive reaches the wheel
 
-    float steerAmount = 0;      // steering amount (current steering angle, -1..1)
-    float steerInput = 0;       // steering input
-    float steerInput2 = 0;      // secondary steering input
-    float forwardInput = 0;     // forward-acceleration input
-    float reverseInput = 0;     // reverse-acceleration input
-    float engineRpm = 0;        // engine RPM
-    float speed = 0;            // motorbike speed, km/h
-    float currentTorque = 0;    // current torque
+    float steerAmount = 0;    // steering amount (current steering angle, -1..1)
+    float steerInput = 0;     // steering input
+    float steerInput2 = 0;    // secondary steering input
+    float forwardInput = 0;   // forward-acceleration input
+    float reverseInput = 0;   // reverse-acceleration input
+    float engineRpm = 0;      // engine RPM
+    float speed = 0;          // motorbike speed, km/h
+    float currentTorque = 0;  // current torque
 
     // Input sources; the window fills the gamepad, the Controlls buttons the touch state.
     GamepadInput gamepad;
     TouchDriveInput touch;
-    // This frame's input. Filled from keyboard, gamepad and touch in update() unless `autopilotDriving`, in which
-    // case the autopilot writes it.
+    // This frame's input. Filled from keyboard, gamepad and touch in update() unless `autopilotDriving`, in
+    // which case the autopilot writes it.
     RiderInput rider;
     bool autopilotDriving = false;
 
     // Handling.
-    static constexpr float kTopSpeed = 25.f;       // m/s, 90 km/h
+    static constexpr float kTopSpeed = 25.f;  // m/s, 90 km/h
     static constexpr float kReverseTopSpeed = 5.f;
-    static constexpr float kAcceleration = 6.5f;   // m/s^2 from standstill
+    static constexpr float kAcceleration = 6.5f;  // m/s^2 from standstill
     static constexpr float kBrakeDeceleration = 11.f;
     static constexpr float kWheelbase = 1.45f;
     static constexpr float kMaxLateralAcceleration = 9.f;

@@ -7,9 +7,9 @@
 namespace platform {
 
 struct RiderInput {
-    float steer = 0;     // -1 full left .. 1 full right
-    float throttle = 0;  // 0..1
-    float brake = 0;     // 0..1: brakes while rolling forward, then reverses
+    float steer = 0;         // -1 full left .. 1 full right
+    float throttle = 0;      // 0..1
+    float brake = 0;         // 0..1: brakes while rolling forward, then reverses
     bool handbrake = false;  // brakes, never reverses
     bool reset = false;      // back onto the nearest lane, facing along it
 };
@@ -28,7 +28,8 @@ struct TouchDriveInput {
     bool left = false, right = false, accelerate = false, brake = false;
 };
 
-// Keyboard (arrows/WASD, Space brake, R reset), gamepad and touch buttons together; the strongest source wins.
+// Keyboard (arrows/WASD, Space brake, R reset), gamepad and touch buttons together; the strongest source
+// wins.
 RiderInput combineRiderInput(const InputState& keys, const GamepadInput& pad, const TouchDriveInput& touch);
 
 }  // namespace platform

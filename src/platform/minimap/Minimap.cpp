@@ -34,17 +34,29 @@ void Minimap::removeCurrentMarker() {
     std::erase(registry(), current);
 }
 
-MapItem* Minimap::currentItem() { return current; }
-const std::vector<MapItem*>& Minimap::items() { return registry(); }
+MapItem* Minimap::currentItem() {
+    return current;
+}
+const std::vector<MapItem*>& Minimap::items() {
+    return registry();
+}
 
-void Minimap::setRoads(std::shared_ptr<const RoadGraph> roads) { roadGraph = std::move(roads); }
-std::shared_ptr<const RoadGraph> Minimap::roads() { return roadGraph; }
+void Minimap::setRoads(std::shared_ptr<const RoadGraph> roads) {
+    roadGraph = std::move(roads);
+}
+std::shared_ptr<const RoadGraph> Minimap::roads() {
+    return roadGraph;
+}
 
 void Minimap::setBikePose(const Vec3& position, float yawDegrees) {
     bike = {true, {position.x, position.z}, yawDegrees};
 }
-void Minimap::clearBikePose() { bike = {}; }
-Minimap::BikePose Minimap::bikePose() { return bike; }
+void Minimap::clearBikePose() {
+    bike = {};
+}
+Minimap::BikePose Minimap::bikePose() {
+    return bike;
+}
 
 std::vector<Minimap::Marker> Minimap::markers() {
     std::vector<Marker> out;

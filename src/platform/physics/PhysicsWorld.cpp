@@ -20,10 +20,18 @@ namespace {
 
 PhysicsWorld* theWorld = nullptr;
 
-btVector3 bt(const Vec3& v) { return {v.x, v.y, v.z}; }
-Vec3 vec(const btVector3& v) { return {float(v.x()), float(v.y()), float(v.z())}; }
-btQuaternion bt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
-Quat quat(const btQuaternion& q) { return Quat(float(q.w()), float(q.x()), float(q.y()), float(q.z())); }
+btVector3 bt(const Vec3& v) {
+    return {v.x, v.y, v.z};
+}
+Vec3 vec(const btVector3& v) {
+    return {float(v.x()), float(v.y()), float(v.z())};
+}
+btQuaternion bt(const Quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+Quat quat(const btQuaternion& q) {
+    return Quat(float(q.w()), float(q.x()), float(q.y()), float(q.z()));
+}
 
 bool samePose(const Vec3& a, const Quat& qa, const Vec3& b, const Quat& qb) {
     return glm::length(a - b) < 1e-3f && std::abs(glm::dot(qa, qb)) > 0.999999f;
@@ -90,7 +98,8 @@ struct PhysicsWorld::Impl {
 
     static bool hasSolidCollider(const GameObject& o) {
         for (auto& c : o.components())
-            if (auto* col = dynamic_cast<Collider*>(c.get()); col && !col->isTrigger && col->enabled()) return true;
+            if (auto* col = dynamic_cast<Collider*>(c.get()); col && !col->isTrigger && col->enabled())
+                return true;
         return false;
     }
 
@@ -146,7 +155,8 @@ struct PhysicsWorld::Impl {
             info.m_startWorldTransform = toBullet(e.object->transform());
             auto body = std::make_unique<btRigidBody>(info);
             body->setActivationState(DISABLE_DEACTIVATION);
-            if (e.kinematic) body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+            if (e.kinematic)
+                body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
             body->setUserPointer(&e);
             e.collisionObject = std::move(body);
         } else {
@@ -229,12 +239,14 @@ struct PhysicsWorld::Impl {
     bool wantsWorld(const Entry& e) const {
         if (!e.object->activeInHierarchy()) return false;
         switch (e.kind) {
-            case Kind::Trigger: return e.trigger->enabled();
+            case Kind::Trigger:
+                return e.trigger->enabled();
             case Kind::Body: {
                 auto* rb = e.object->getComponent<RigidBody>();
                 return rb && rb->enabled() && hasSolidCollider(*e.object);
             }
-            case Kind::Static: return hasSolidCollider(*e.object);
+            case Kind::Static:
+                return hasSolidCollider(*e.object);
         }
         return false;
     }
@@ -247,7 +259,8 @@ struct PhysicsWorld::Impl {
                 auto cs = e.object->getComponents<Collider>();
                 gone = std::find(cs.begin(), cs.end(), e.trigger) == cs.end() || !e.trigger->isTrigger;
             }
-            // A body added to or taken from an object changes its kind; only then is the (long) list worth a look.
+            // A body added to or taken from an object changes its kind; only then is the (long) list worth a
+            // look.
             if (!gone && e.kind != Kind::Trigger && e.object->components().size() != e.componentCount)
                 gone = (e.object->getComponent<RigidBody>() != nullptr) != (e.kind == Kind::Body);
             if (gone) {
@@ -272,7 +285,8 @@ struct PhysicsWorld::Impl {
 
     void discover(GameObject* o) {
         if (o->destroyed()) return;
-        if (auto it = entries.find(o); it != entries.end() && it->second->componentCount == o->components().size())
+        if (auto it = entries.find(o);
+            it != entries.end() && it->second->componentCount == o->components().size())
             return;  // nothing added since its shape was built
 
         auto colliders = o->getComponents<Collider>();
@@ -310,7 +324,8 @@ struct PhysicsWorld::Impl {
                 if (signature({e.trigger}, scale) != e.shapeSignature) buildTrigger(e);
             } else if (e.kind == Kind::Body || e.object->components().size() != e.componentCount ||
                        scale != e.scale) {
-                // Static geometry (the city: thousands of boxes) is only re-read when its object changes shape.
+                // Static geometry (the city: thousands of boxes) is only re-read when its object changes
+                // shape.
                 auto solids = solidColliders(*e.object);
                 if (signature(solids, scale) != e.shapeSignature) buildSolid(e, solids);
                 e.componentCount = e.object->components().size();
@@ -342,7 +357,8 @@ struct PhysicsWorld::Impl {
                         rb->angularVelocity = Vec3(0);
                         e.lastVelocity = Vec3(0);
                     }
-                    if (glm::length(rb->velocity - e.lastVelocity) > 1e-5f) body->setLinearVelocity(bt(rb->velocity));
+                    if (glm::length(rb->velocity - e.lastVelocity) > 1e-5f)
+                        body->setLinearVelocity(bt(rb->velocity));
                 }
                 e.lastPosition = p;
                 e.lastRotation = q;
@@ -421,16 +437,17 @@ PhysicsWorld::~PhysicsWorld() {
     if (theWorld == this) theWorld = nullptr;
 }
 
-PhysicsWorld* PhysicsWorld::current() { return theWorld; }
+PhysicsWorld* PhysicsWorld::current() {
+    return theWorld;
+}
 
 void PhysicsWorld::onEnable() {
     impl->origin = origin;
     impl->world.setGravity(bt(gravity));
     theWorld = this;
     accumulator = 0;
-    systemId = Engine::current().addSystem(Engine::Phase::Physics, [this] {
-        advance(Engine::current().time().deltaTime);
-    });
+    systemId = Engine::current().addSystem(Engine::Phase::Physics,
+                                           [this] { advance(Engine::current().time().deltaTime); });
 }
 
 void PhysicsWorld::onDisable() {
@@ -493,14 +510,17 @@ void PhysicsWorld::stepOnce() {
 }
 
 int PhysicsWorld::addStepListener(std::function<void(float)> listener) {
-    // Ids are unique across worlds, so a stale id held for a world that has gone never names another's listener.
+    // Ids are unique across worlds, so a stale id held for a world that has gone never names another's
+    // listener.
     static int nextListener = 1;
     int id = nextListener++;
     impl->stepListeners[id] = std::move(listener);
     return id;
 }
 
-void PhysicsWorld::removeStepListener(int id) { impl->stepListeners.erase(id); }
+void PhysicsWorld::removeStepListener(int id) {
+    impl->stepListeners.erase(id);
+}
 
 PhysicsWorld::RayHit PhysicsWorld::raycast(const Vec3& from, const Vec3& to) const {
     btVector3 a = bt(from - origin), b = bt(to - origin);

@@ -1,20 +1,19 @@
-// PhysicsWorld: the Bullet world of one scene. Put one on an object of the scene; while it is enabled it steps
-// in the engine's physics phase and simulates every Collider and RigidBody of its scene (and of the objects kept
-// across scene loads).
+// PhysicsWorld: the Bullet world of one scene. Put one on an object of the scene; while it is enabled it
+// steps in the engine's physics phase and simulates every Collider and RigidBody of its scene (and of the
+// objects kept across scene loads).
 //
 // Contents: the stepping rules, the body rules, trigger contacts, queries for the bike kit and tests.
 //
 // Stepping: fixed 1/60 s steps of scaled time through an accumulator clamped to kMaxCatchUp, so no step at
 // time scale 0 and no spiral of death after a long frame.
-// Bodies: an object with a RigidBody is one body made of its non-trigger colliders (dynamic, or kinematic while
-// its flag is set; the flag may change at any time); an object with colliders and no RigidBody is static, all
-// its boxes merged into one compound shape. Trigger colliders are ghost objects. Anything on an inactive object
-// (or a disabled component) is out of the world until it is active again.
-// Triggers: after each step the overlaps of every trigger with bodies are collected, one entry per pair, and
-// compared with the previous step; a new pair calls onTriggerEnter(other collider) on every component of the
-// trigger's object. Those calls happen after the step, never inside Bullet.
-// Coordinates: Bullet works relative to `origin` (set near the city) so that float precision stays fine at
-// y = 9214.
+// Bodies: an object with a RigidBody is one body made of its non-trigger colliders (dynamic, or kinematic
+// while its flag is set; the flag may change at any time); an object with colliders and no RigidBody is
+// static, all its boxes merged into one compound shape. Trigger colliders are ghost objects. Anything on an
+// inactive object (or a disabled component) is out of the world until it is active again. Triggers: after
+// each step the overlaps of every trigger with bodies are collected, one entry per pair, and compared with
+// the previous step; a new pair calls onTriggerEnter(other collider) on every component of the trigger's
+// object. Those calls happen after the step, never inside Bullet. Coordinates: Bullet works relative to
+// `origin` (set near the city) so that float precision stays fine at y = 9214.
 #pragma once
 
 #include <cstdint>
@@ -58,8 +57,8 @@ public:
     int addStepListener(std::function<void(float)> listener);
     void removeStepListener(int id);
 
-    // Finds the bodies of newly created objects and drops those of destroyed ones; the physics phase does this
-    // every frame.
+    // Finds the bodies of newly created objects and drops those of destroyed ones; the physics phase does
+    // this every frame.
     void syncObjects();
 
     struct RayHit {
@@ -72,8 +71,8 @@ public:
     // Closest hit of the segment from `from` to `to` with static or rigid geometry (triggers are skipped).
     RayHit raycast(const Vec3& from, const Vec3& to) const;
 
-    // Bullet's body for the object, or nullptr while it has none in the world; for platform code only (its type
-    // is btRigidBody, left opaque so that this header stays free of Bullet).
+    // Bullet's body for the object, or nullptr while it has none in the world; for platform code only (its
+    // type is btRigidBody, left opaque so that this header stays free of Bullet).
     void* bulletBody(const GameObject& object) const;
     // Writes the object's transform into its body at once (a teleport), clearing its velocity.
     void teleport(GameObject& object);

@@ -24,7 +24,9 @@ constexpr Color kTrunk = Color::rgb(0.40f, 0.28f, 0.18f);
 constexpr Color kLeaves = Color::rgb(0.22f, 0.48f, 0.22f);
 
 // All meshes are in the city object's frame: x/z as the world, y relative to the street.
-Vec3 local(const Vec3& world) { return {world.x, world.y - kStreetHeight, world.z}; }
+Vec3 local(const Vec3& world) {
+    return {world.x, world.y - kStreetHeight, world.z};
+}
 
 // A flat strip from a to b of `width`, `lift` above the street.
 void strip(Mesh& m, Vec2 a, Vec2 b, float width, float lift, const Color& color) {
@@ -40,10 +42,12 @@ void strip(Mesh& m, Vec2 a, Vec2 b, float width, float lift, const Color& color)
         m.addQuad(v(p0), v(p1), v(p2), v(p3), color);
 }
 
-void dashes(Mesh& m, Vec2 a, Vec2 b, Vec2 offset, float skip, float dash, float gap, float width, const Color& c) {
+void dashes(Mesh& m, Vec2 a, Vec2 b, Vec2 offset, float skip, float dash, float gap, float width,
+            const Color& c) {
     Vec2 d = glm::normalize(b - a);
     float len = glm::length(b - a);
-    for (float s = skip; s + dash < len - skip; s += dash + gap) strip(m, a + d * s + offset, a + d * (s + dash) + offset, width, 0.035f, c);
+    for (float s = skip; s + dash < len - skip; s += dash + gap)
+        strip(m, a + d * s + offset, a + d * (s + dash) + offset, width, 0.035f, c);
 }
 
 std::shared_ptr<Mesh> roadMesh(const CityLayout& c) {
@@ -67,8 +71,10 @@ std::shared_ptr<Mesh> roadMesh(const CityLayout& c) {
             dashes(*m, a, b, Vec2(0), skip, 3, 5, 0.14f, kMarking);
         }
         // Kerb-side lines.
-        strip(*m, a + d * skip + side * (edge.width * 0.5f - 0.3f), b - d * skip + side * (edge.width * 0.5f - 0.3f), 0.12f, 0.035f, kMarking);
-        strip(*m, a + d * skip - side * (edge.width * 0.5f - 0.3f), b - d * skip - side * (edge.width * 0.5f - 0.3f), 0.12f, 0.035f, kMarking);
+        strip(*m, a + d * skip + side * (edge.width * 0.5f - 0.3f),
+              b - d * skip + side * (edge.width * 0.5f - 0.3f), 0.12f, 0.035f, kMarking);
+        strip(*m, a + d * skip - side * (edge.width * 0.5f - 0.3f),
+              b - d * skip - side * (edge.width * 0.5f - 0.3f), 0.12f, 0.035f, kMarking);
     }
     return m;
 }
@@ -76,7 +82,8 @@ std::shared_ptr<Mesh> roadMesh(const CityLayout& c) {
 std::shared_ptr<Mesh> groundMesh(const CityLayout& c) {
     auto m = std::make_shared<Mesh>();
     Vec2 lo = c.boundsMin - Vec2(200), hi = c.boundsMax + Vec2(200);
-    m->addQuad({lo.x, -0.02f, lo.y}, {lo.x, -0.02f, hi.y}, {hi.x, -0.02f, hi.y}, {hi.x, -0.02f, lo.y}, kGrass);
+    m->addQuad({lo.x, -0.02f, lo.y}, {lo.x, -0.02f, hi.y}, {hi.x, -0.02f, hi.y}, {hi.x, -0.02f, lo.y},
+               kGrass);
     // Blocks: a pavement slab around each, grass inside the parks.
     const auto& X = c.streetsX;
     const auto& Z = c.streetsZ;
@@ -100,7 +107,8 @@ std::shared_ptr<Mesh> buildingMesh(const CityLayout& c) {
         Vec3 center = local(b.center);
         m->addBox(center, b.size, b.color);
         Color roof = Color::rgb(b.color.r * 0.7f, b.color.g * 0.7f, b.color.b * 0.7f);
-        m->addBox(center + Vec3(0, b.size.y * 0.5f + 0.3f, 0), b.size * Vec3(0.96f, 0, 0.96f) + Vec3(0, 0.6f, 0), roof);
+        m->addBox(center + Vec3(0, b.size.y * 0.5f + 0.3f, 0),
+                  b.size * Vec3(0.96f, 0, 0.96f) + Vec3(0, 0.6f, 0), roof);
         // Window bands: darker stripes a storey apart on every face.
         Color glass = Color::rgb(0.25f, 0.32f, 0.40f);
         for (float y = 2.2f; y < b.size.y - 1.5f; y += 3.2f) {

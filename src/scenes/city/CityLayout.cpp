@@ -43,7 +43,8 @@ CityLayout makeLayout() {
     // Streets run through every motorbike pose of the missions: the two avenues carry the pairs of stops that
     // lie 15 m apart across one street.
     c.streetsX = {-347.705f, -242.38f, -124.8f, -40.f, 54.926f, 188.f, 330.f};
-    c.widthX = {kStreetWidth, kStreetWidth, kAvenueWidth, kStreetWidth, kStreetWidth, kAvenueWidth, kStreetWidth};
+    c.widthX = {kStreetWidth, kStreetWidth, kAvenueWidth, kStreetWidth,
+                kStreetWidth, kAvenueWidth, kStreetWidth};
     c.streetsZ = {-332.05f, -250.f, -160.f, -60.f, 50.31f, 137.41f, 180.75f, 250.f, 310.08f, 363.71f};
     c.widthZ.assign(c.streetsZ.size(), kStreetWidth);
 
@@ -83,7 +84,8 @@ CityLayout makeLayout() {
         Vec2 side(d.y, -d.x);
         // The shelter goes on the pavement on the side of the stop (either side when it is on the axis).
         float sign = glm::dot(s - rp.point, side) >= 0 ? 1.f : -1.f;
-        Vec2 base = rp.point + side * sign * (e.width * 0.5f + c.pavement * 0.6f) + d * glm::dot(s - rp.point, d);
+        Vec2 base =
+            rp.point + side * sign * (e.width * 0.5f + c.pavement * 0.6f) + d * glm::dot(s - rp.point, d);
         // Near a junction the pavement gives way to the crossing street: slide the shelter along until clear.
         auto clear = [&](Vec2 centre) {
             for (float u : {-2.f, 2.f})
@@ -125,9 +127,12 @@ CityLayout makeLayout() {
             if (park) {
                 for (float x = x0 + 6; x < x1 - 4; x += 11)
                     for (float z = z0 + 6; z < z1 - 4; z += 11)
-                        if (rng.next() % 3) c.trees.push_back({x + rng.uniform(-2, 2), kStreetHeight, z + rng.uniform(-2, 2)});
+                        if (rng.next() % 3)
+                            c.trees.push_back(
+                                {x + rng.uniform(-2, 2), kStreetHeight, z + rng.uniform(-2, 2)});
                 Vec3 mid((x0 + x1) * 0.5f, kStreetHeight, (z0 + z1) * 0.5f);
-                c.props.push_back({mid + Vec3(0, 0.6f, 0), {6, 1.2f, 6}, Color::rgb(0.72f, 0.72f, 0.75f)});  // fountain
+                c.props.push_back(
+                    {mid + Vec3(0, 0.6f, 0), {6, 1.2f, 6}, Color::rgb(0.72f, 0.72f, 0.75f)});  // fountain
                 c.props.push_back({mid + Vec3(0, 2.0f, 0), {1, 2.8f, 1}, Color::rgb(0.80f, 0.80f, 0.82f)});
                 continue;
             }
@@ -168,7 +173,8 @@ CityLayout makeLayout() {
             for (float sign : {-1.f, 1.f}) {
                 Vec2 p = a + d * s + side * sign * (edge.width * 0.5f + 0.8f);
                 if (nearStop(p, 7)) continue;
-                c.props.push_back({{p.x, kStreetHeight + 2.5f, p.y}, {0.25f, 5.f, 0.25f}, Color::rgb(0.2f, 0.2f, 0.22f)});
+                c.props.push_back(
+                    {{p.x, kStreetHeight + 2.5f, p.y}, {0.25f, 5.f, 0.25f}, Color::rgb(0.2f, 0.2f, 0.22f)});
                 Vec2 head = p - side * sign * 0.9f;
                 c.lamps.push_back({head.x, kStreetHeight + 5.1f, head.y});
             }

@@ -31,13 +31,13 @@ struct CityLayout {
     std::vector<float> streetsX;  // north-south street axes (constant x)
     std::vector<float> streetsZ;  // east-west street axes (constant z)
     std::vector<float> widthX, widthZ;
-    std::vector<Box> buildings;  // solid, with colliders
-    std::vector<Box> props;      // solid street furniture: shelters, lamp posts, benches
+    std::vector<Box> buildings;         // solid, with colliders
+    std::vector<Box> props;             // solid street furniture: shelters, lamp posts, benches
     std::vector<platform::Vec3> trees;  // trunk base positions in the park and along avenues
     std::vector<platform::Vec3> lamps;  // lamp heads
     std::vector<BusStop> busStops;
     platform::Vec2 boundsMin, boundsMax;  // the paved and built area; walls stand just outside
-    float pavement = 3.5f;               // pavement width beside every street
+    float pavement = 3.5f;                // pavement width beside every street
 };
 
 const CityLayout& layout();
