@@ -8,6 +8,8 @@
 namespace scenes::gameplay {
 
 namespace {
+constexpr float kSnapDistance = 25;  // metres
+
 platform::Vec3 flatForward(const platform::Transform& t) {
     platform::Vec3 f = t.forward();
     f.y = 0;
@@ -34,6 +36,8 @@ void ChaseCamera::snap() {
 void ChaseCamera::lateUpdate() {
     const platform::Vec3 at = target->position();
     const platform::Vec3 wanted = at - flatForward(*target) * distance + platform::Vec3(0, height, 0);
+    // The bike was placed rather than ridden (mission start, a stop, a warp): no sweep across the city.
+    if (glm::length(wanted - transform().position()) > kSnapDistance) return snap();
     const float k = 1 - std::exp(-stiffness * platform::Time::deltaTime());
     transform().setPosition(transform().position() + (wanted - transform().position()) * k);
     transform().lookAt(at + platform::Vec3(0, 1.2f, 0));

@@ -14,7 +14,7 @@ namespace {
 constexpr std::array<const char*, 6> kVoices = {"voice_thank_you", "voice_thanks_a_lot", "voice_great_ride",
                                                 "voice_see_you",   "voice_here_is_fine", "voice_hello"};
 constexpr float kPi = 3.14159265f;
-constexpr float kKerb = 3.2f;      // metres from the bike's line to where passengers wait
+constexpr float kKerb = 3.9f;      // metres from the bike's line to where passengers wait
 constexpr float kSpacing = 0.8f;   // between passengers of one group
 constexpr float kQueueGap = 2.6f;  // between groups waiting at the same stop
 }  // namespace
@@ -44,8 +44,9 @@ Pose waitingPose(const Pose& stop, int place, int queue) {
     const platform::Vec3 forward{std::sin(yaw), 0, std::cos(yaw)};
     const platform::Vec3 right{std::cos(yaw), 0, -std::sin(yaw)};
     const float along = kSpacing * static_cast<float>(place) - 0.4f + kQueueGap * static_cast<float>(queue);
-    // Facing the bike: a walk of about 3 m ends just beside it.
-    return {stop.position + right * kKerb + forward * along, stop.yaw - 90};
+    // On the bike's left, the kerb side where the drop-offs set passengers down, facing the bike: a walk of
+    // about 3 m ends just beside it.
+    return {stop.position - right * kKerb + forward * along, stop.yaw + 90};
 }
 
 }  // namespace scenes::gameplay

@@ -21,8 +21,9 @@ platform::Animator* walkingFigure(platform::Scene& scene, platform::GameObject* 
 // A riding passenger on `bike`, seat `seat` counted backwards from the rider; hidden.
 platform::GameObject* ridingPassenger(platform::Scene& scene, platform::GameObject* bike,
                                       const std::string& name, int seat);
-// Where passenger `place` of those waiting for a pick-up stands beside the motorbike's stop pose, facing the
-// bike so that its walk ends at the bike's side; `queue` spreads later groups waiting at the same stop.
+// Where passenger `place` of those waiting for a pick-up stands on the kerb beside the motorbike's stop pose,
+// facing the bike so that its walk ends at the bike's side; `queue` spreads later groups waiting at the same
+// stop.
 Pose waitingPose(const Pose& stop, int place, int queue);
 
 }  // namespace scenes::gameplay
