@@ -378,18 +378,34 @@ TEST_P(UnlockRuleTest, CompletionStoresTheNextLevelOnlyUnderItsRule) {
 
 // --- each mission's own differences ------------------------------------------------------------------------
 
+// Records where the motorbike stands at the moment the cut-scene camera is shown.
+class ShownProbe : public platform::Component {
+public:
+    platform::GameObject* bike = nullptr;
+    std::vector<Vec3> bikeAtShow;
+    void onEnable() override { bikeAtShow.push_back(bike->transform().position()); }
+};
+
 TEST(Level1Test, PickUpShowsTheCameraBeforeTheBikeMoves) {
-    Gameplay g(1);
-    g.start();
-    g.dismissBriefing();
-    g.runSeconds(0.2);
-    const Vec3 enteredAt = g.bike()->transform().position();
-    g.reachActive(1);
-    const Vec3 centre = g.cutCamera().orbitCentre();
-    EXPECT_NEAR(glm::length(centre - enteredAt), 0.0f, 1e-3) << "orbit centre is where the bike entered";
-    const auto& stop = stopsOf(1).tasks[0];
-    expectPose(g.bike(), {stop.x, stop.y, stop.z}, stop.yaw, "placed in the same frame");
-    EXPECT_TRUE(g.controller().controlEnabled) << "mission 1 keeps the control flag";
+    for (int level : {1, 2}) {
+        SCOPED_TRACE("mission " + std::to_string(level));
+        Gameplay g(level);
+        g.start();
+        g.dismissBriefing();
+        g.runSeconds(0.2);
+        auto* probe = g.object("CutSceneCamera")->addComponent<ShownProbe>();
+        probe->bike = g.bike();
+        const Vec3 enteredAt = g.bike()->transform().position();
+        g.reachActive(level);
+        const auto& stop = stopsOf(level).tasks[0];
+        const Vec3 placed{stop.x, stop.y, stop.z};
+        ASSERT_EQ(probe->bikeAtShow.size(), 1u);
+        // Mission 1 places the bike last; every other mission places it before showing the camera.
+        const Vec3 expected = level == 1 ? enteredAt : placed;
+        EXPECT_NEAR(glm::length(probe->bikeAtShow[0] - expected), 0.0f, 1e-3);
+        expectPose(g.bike(), placed, stop.yaw, "placed in the same frame");
+        EXPECT_EQ(g.controller().controlEnabled, level == 1) << "only mission 1 keeps the control flag";
+    }
 }
 
 TEST(Level4Test, WritesFourControllerLinesPerCutScene) {
