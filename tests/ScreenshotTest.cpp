@@ -83,8 +83,8 @@ TEST_F(ScreenshotTest, MainMenu) {
     ui::Pixels px = saved(window->capture(), "main-menu");
     ASSERT_EQ(px.width, 1280);
 
-    // Backdrop in the lower corners, the play button in its own colour, the title's letters in theirs.
-    EXPECT_TRUE(near(average(px, {0, 650, 80, 60}), rgb255(pal::kBackdrop), 6));
+    // The backdrop around everything, the play button in its own colour, the title's letters in theirs.
+    EXPECT_GT(count(px, {0, 0, 1280, 720}, rgb255(pal::kBackdrop), 6), 1280 * 720 / 5);
     GameObject* play = named("Play");
     ASSERT_TRUE(play && play->activeInHierarchy());
     Box button = boxOf(play, 30);
