@@ -50,7 +50,9 @@ void MotorbikeController::onDisable() {
 }
 
 void MotorbikeController::onDestroy() {
-    if (theController == this) theController = nullptr;
+    // The next scene's bike may already be the current one: leave its pose alone.
+    if (theController != this) return;
+    theController = nullptr;
     Minimap::clearBikePose();
 }
 
