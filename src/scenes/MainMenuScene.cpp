@@ -26,9 +26,9 @@ using platform::ui::Button;
 using platform::ui::Picture;
 namespace pal = frontend::palette;
 
-// The road along the bottom of the menu: asphalt with a dashed centre line.
+// The road across the lower part of the menu: asphalt with a dashed centre line, the night below it.
 void road(Scene& scene, GameObject* root) {
-    GameObject* asphalt = panel(scene, root, "Road", kBottom, {0, 0}, {4000, 220}, pal::kRoad, 0);
+    GameObject* asphalt = panel(scene, root, "Road", kBottom, {0, -110}, {4000, 190}, pal::kRoad, 0);
     asphalt->getComponent<platform::ui::Image>()->raycastTarget = false;
     for (int i = 0; i < 16; ++i) {
         GameObject* dash = panel(scene, asphalt, "RoadDash" + std::to_string(i), kCenter,
@@ -69,7 +69,7 @@ void buildMainMenu(platform::Scene& scene) {
         ->getComponent<platform::ui::RectTransform>()
         ->fill();
     GameObject* glow =
-        panel(scene, root, "Glow", kTop, {0, 80}, {1300, 300}, Color::rgb(0.16f, 0.22f, 0.38f), 150);
+        panel(scene, root, "Glow", kTop, {0, 80}, {1100, 300}, Color::rgb(0.16f, 0.22f, 0.38f), 150);
     glow->getComponent<platform::ui::Image>()->raycastTarget = false;
     label(scene, root, "Title", "PILLION", kTop, {0, 120}, {1200, 180}, 150, pal::kTitle)->bold = true;
     label(scene, root, "Subtitle", "MOTORBIKE TAXI", kTop, {0, 300}, {1200, 70}, 48, pal::kMuted);
@@ -78,7 +78,7 @@ void buildMainMenu(platform::Scene& scene) {
 
     // Menu panel: hidden until the policy is accepted.
     // As wide as the window, so the toggles keep to its right edge at any aspect.
-    GameObject* mainMenu = node(scene, root, "MainMenu", kCenter, {0, 110}, {0, 560});
+    GameObject* mainMenu = node(scene, root, "MainMenu", kCenter, {0, 80}, {0, 560});
     auto* menuRect = mainMenu->getComponent<platform::ui::RectTransform>();
     menuRect->anchorMin = {0, 0.5f};
     menuRect->anchorMax = {1, 0.5f};
@@ -87,7 +87,7 @@ void buildMainMenu(platform::Scene& scene) {
     play->gameObject().getComponent<platform::ui::Image>()->cornerRadius = 75;
     play->addListener([menu] { menu->Play(); });
     Button* rate = clicking(
-        button(scene, mainMenu, "Rate", "RATE US", kCenter, {-150, 110}, {280, 110}, pal::kSecondary, 44));
+        button(scene, mainMenu, "Rate", "RATE US", kCenter, {-150, 100}, {280, 110}, pal::kSecondary, 44));
     rate->gameObject().getComponent<platform::ui::Image>()->cornerRadius = 55;
     rate->addListener([menu] { menu->Rate(); });
 
@@ -115,7 +115,7 @@ void buildMainMenu(platform::Scene& scene) {
     frontend::closeButton(scene, exitCard, exitPanel, {170, -80}, click, "CANCEL");
 
     Button* openExit = clicking(
-        button(scene, mainMenu, "OpenExitPanel", "EXIT", kCenter, {150, 110}, {280, 110}, pal::kDanger, 44));
+        button(scene, mainMenu, "OpenExitPanel", "EXIT", kCenter, {150, 100}, {280, 110}, pal::kDanger, 44));
     openExit->gameObject().getComponent<platform::ui::Image>()->cornerRadius = 55;
     openExit->addListener([exitPanel] { exitPanel->setActive(true); });
 
