@@ -109,7 +109,7 @@ TEST_F(PromoIntegrationTest, FailingServerIsAskedAgainAfterGrowingWaits) {
     // Answers at about 0, 1, 3, 6, 10, 15, 21, 28, 36, 45, 55, 65: gaps 1 .. 10 s, then 10 s.
     ASSERT_EQ(answers.size(), 12u);
     for (size_t i = 1; i < answers.size(); ++i)
-        EXPECT_NEAR(answers[i] - answers[i - 1], std::min<double>(i, 10), 0.15) << "gap " << i;
+        EXPECT_NEAR(answers[i] - answers[i - 1], std::min<double>(i, 10), 0.05) << "gap " << i;
     EXPECT_EQ(server.hits("/catalogue.json"), 12);
     EXPECT_EQ(game->logs.count("webRequest.isNetworkError"), 12);
     EXPECT_EQ(game->logs.count("HTTP 500"), 12);
@@ -147,7 +147,7 @@ TEST_F(PromoIntegrationTest, OfflineAttemptsComeAfterOneTwoThreeUpToTenSeconds) 
     game->device->reach = Reachability::ViaLocalAreaNetwork;
     std::vector<double> answers = timesOf("200", 8);
     ASSERT_EQ(answers.size(), 1u);
-    EXPECT_NEAR(answers[0], 55, 0.15);
+    EXPECT_NEAR(answers[0], 55, 0.05);
     EXPECT_TRUE(service().adsFetched);
 }
 

@@ -84,15 +84,20 @@ private:
     std::map<std::string, int> counts;
 };
 
-// Runs headless frames until `done` holds or `gameSeconds` of frame time pass; while the client has transfers
-// in flight each frame also waits (up to 20 ms of wall time) for their sockets, so answers from a real server
-// arrive within a few frames however fast the frames themselves run.
+// Runs headless frames until `done` holds or `gameSeconds` of frame time pass. After each frame, transfers in
+// flight are driven to their answers (up to 2 s of wall time) before the next frame: game time stands still
+// while the local server answers, so timings measured in game time do not depend on the machine's load.
 inline bool pump(platform::Engine& engine, const std::function<bool()>& done, double gameSeconds) {
+    platform::HttpClient& http = *engine.services().http;
     int frames = static_cast<int>(gameSeconds / engine.config().fixedFrameTime + 0.5);
     for (int i = 0; i < frames; ++i) {
         if (done && done()) return true;
         engine.frame(engine.config().fixedFrameTime);
-        engine.services().http->waitForActivity(20);
+        auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (http.inFlight() > 0 && std::chrono::steady_clock::now() < limit) {
+            http.waitForActivity(20);
+            http.poll();
+        }
     }
     return done ? done() : true;
 }
