@@ -252,6 +252,38 @@ TEST_F(RendererTest, TextIsRasterisedAtTheSizeItIsShown) {
     EXPECT_GT(solid, 8 * edge);
 }
 
+// Decoded pictures (downloaded icons) show their pixels; the fill amount shows only the left part.
+TEST_F(RendererTest, PicturesShowTheirPixelsAndFillFromTheLeft) {
+    auto pixels = std::make_shared<ui::Pixels>();
+    pixels->width = pixels->height = 2;
+    pixels->rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    auto picture = std::make_shared<ui::Picture>();
+    picture->pixels = pixels;
+    start([&](Scene& s) {
+        GameObject* canvas = s.createObject("Canvas");
+        canvas->addComponent<ui::Canvas>();
+        canvas->addComponent<ui::RectTransform>()->fill();
+        for (float fill : {1.f, 0.5f}) {
+            GameObject* icon = s.createObject("Icon", canvas);
+            icon->addComponent<ui::RectTransform>()->place({0, 0}, {fill < 1 ? 960.f : 0.f, 0}, {600, 600});
+            auto* img = icon->addComponent<ui::Image>();
+            img->picture = picture;
+            img->fillAmount = fill;
+        }
+    });
+    window->step(1.0 / 60);
+    ui::Pixels px = window->capture();
+    // 600 units are 400 pixels: quadrant centres at 100 and 300 (smoothly filtered, so a little of the
+    // neighbours shows).
+    EXPECT_TRUE(near(average(px, {95, 95, 10, 10}), {255, 0, 0}, 8));
+    EXPECT_TRUE(near(average(px, {295, 95, 10, 10}), {0, 255, 0}, 8));
+    EXPECT_TRUE(near(average(px, {95, 295, 10, 10}), {0, 0, 255}, 8));
+    EXPECT_TRUE(near(average(px, {295, 295, 10, 10}), {255, 255, 255}, 8));
+    // Half filled: the left column of pixels only, at its own place (not squeezed).
+    EXPECT_TRUE(near(average(px, {640 + 95, 95, 10, 10}), {255, 0, 0}, 8));
+    EXPECT_FALSE(near(average(px, {640 + 295, 95, 10, 10}), {0, 255, 0}, 60));
+}
+
 // Every built-in picture draws something in its colour inside its rectangle; an unknown name still shows a tile.
 TEST_F(RendererTest, BuiltInPicturesAreDrawn) {
     std::vector<std::string> names = sdl::Icons::names();
