@@ -78,6 +78,30 @@ TEST(PromoCatalogueTest, StorePageCarriesTheBundleIdAsOneEncodedValue) {
               "https://store.test/store/apps/details?id=a%26x%3D1%23frag");
 }
 
+TEST(IconAdTest, CallIconOpensTheStorePageThroughTheDevice) {
+    Engine engine;
+    auto& device = static_cast<RecordingDevice&>(*engine.services().device);
+    IconAd ad;
+    ad.bundle_id = "com.maker.app";
+    settings::clear();
+    ad.CallIcon();
+    settings::set(IconAd::kStoreAddressKey, "https://store.test/");
+    ad.CallIcon();
+    {
+        log::Capture logs;
+        for (const char* bad : {"http://store.test", "javascript:alert(1)", "file:///tmp"}) {
+            settings::set(IconAd::kStoreAddressKey, bad);
+            ad.CallIcon();
+        }
+        EXPECT_EQ(logs.lines().size(), 3u) << "one line for each store address that is not https";
+    }
+    settings::clear();
+    std::string page = "https://play.google.com/store/apps/details?id=com.maker.app";
+    EXPECT_EQ(device.openedUrls,
+              (std::vector<std::string>{page, "https://store.test/store/apps/details?id=com.maker.app", page,
+                                        page, page}));
+}
+
 class ServerIconADTest : public ::testing::Test {
 protected:
     Scripted http;
@@ -131,6 +155,35 @@ TEST_F(ServerIconADTest, CatalogueIsLoggedSplitFilteredAndShown) {
     game.engine.loadScene(1);
     game.engine.runFor(30);
     EXPECT_EQ(http.client->count(kCatalogue), 1);
+}
+
+TEST_F(ServerIconADTest, AnyAnswerButA200IsLoggedAndAskedAgainAfterTheWait) {
+    http.client->queue(kCatalogue, ScriptedHttpClient::Reply::statusOnly(204));
+    http.client->queue(kCatalogue, ScriptedHttpClient::Reply::failure("Could not resolve host: promo.test"));
+    http.client->queue(kCatalogue, ScriptedHttpClient::Reply::statusOnly(301));
+    http.client->answer(kCatalogue, ScriptedHttpClient::Reply::ok("[]"));
+    game.start();
+    game.engine.runFor(1 + 2 + 3 + 0.1);
+    std::vector<std::string> expected = {"204",
+                                         "webRequest.isNetworkError",
+                                         "HTTP 204",
+                                         "0",
+                                         "webRequest.isNetworkError",
+                                         "Could not resolve host: promo.test",
+                                         "301",
+                                         "webRequest.isNetworkError",
+                                         "HTTP 301",
+                                         "200",
+                                         "[]",
+                                         "0",
+                                         "[]"};
+    std::vector<std::string> lines = game.linesFrom("204");
+    ASSERT_GE(lines.size(), expected.size());
+    lines.resize(expected.size());
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(http.client->count(kCatalogue), 4);
+    EXPECT_TRUE(game.service()->adsFetched);
+    EXPECT_EQ(game.service()->waitTime, 4);
 }
 
 TEST_F(ServerIconADTest, ALaterServiceObjectIsDestroyedAndItsButtonAdopted) {

@@ -66,7 +66,8 @@ Sequence ServerIconAD::GetRequest(std::string uri) {
 
     if (response.isNetworkError || response.responseCode != 200) {
         log::info("webRequest.isNetworkError");
-        log::info(response.error);
+        // An answer such as 204 is no error to the client; the line still says what came.
+        log::info(response.error.empty() ? "HTTP " + std::to_string(response.responseCode) : response.error);
         // A failing server gets the same growing pause as an offline device, not a retry in the next frame.
         co_await seconds(waitTime);
         growWait();
