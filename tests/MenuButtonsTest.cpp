@@ -228,3 +228,17 @@ TEST_F(MenuButtonsTest, PlayRateAndPolicyLink) {
     EXPECT_EQ(g->scene(), scenes::kLevelSelection);
     EXPECT_EQ(g->audio->count("click"), clicks + 2);  // every menu button clicks
 }
+
+TEST_F(MenuButtonsTest, AcceptanceIsTheOneWriteFlushedAtOnce) {
+    Game g(dir.path);
+    auto memory = std::make_unique<platform::MemoryPreferenceStore>();
+    auto* store = memory.get();
+    g.engine.services().prefs = std::move(memory);
+    g.start(scenes::kMainMenu);
+    menu(g).changeSettings(0);
+    menu(g).Rate();
+    EXPECT_EQ(store->saves, 0);
+    g.click("PrivAccepted");
+    EXPECT_EQ(store->saves, 1);
+    EXPECT_EQ(store->getInt(keys::kPrivPolicy), 2);
+}
