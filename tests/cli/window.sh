@@ -10,6 +10,8 @@ fail=0
 ok() { echo "ok   $1"; }
 bad() { echo "FAIL $1"; shift; printf '%s\n' "$@"; fail=1; }
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+# Mesa keeps a few allocations to the end of the process; a sanitizer build must not fail the run for them.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 
 # Width, height and the colour at a point of a PNG.
 probe() { python3 - "$@" <<'PY'
