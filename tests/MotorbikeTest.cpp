@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 
 #include "platform/Input.h"
@@ -240,24 +241,31 @@ class RandomRide : public ::testing::TestWithParam<int> {};
 // Four rides of 150 s with different seeds: ten minutes of a rider mashing keys.
 TEST_P(RandomRide, NeverFallsThroughFlipsOverOrEntersABuildingAndTriggersCountEachEntryOnce) {
     Ride r({-240, 9214.5f, 47.8f, 90});
-    // Triggers over the streets around the start, where a random rider keeps passing.
+    // A trigger over every junction and every stretch of street: a random rider keeps crossing them.
     std::vector<GameObject*> gates;
     Scene& scene = *r.engine.activeScene();
-    for (Vec2 at : {Vec2(-242.38f, 50.31f), Vec2(-200, 50.31f), Vec2(-242.38f, 0), Vec2(-290, 50.31f),
-                    Vec2(-242.38f, 100), Vec2(-160, 50.31f)}) {
+    const RoadGraph& roads = *city::layout().roads;
+    std::vector<Vec2> spots;
+    for (const auto& node : roads.nodes()) spots.push_back(node.position);
+    for (const auto& e : roads.edges())
+        spots.push_back((roads.nodes()[e.a].position + roads.nodes()[e.b].position) * 0.5f);
+    for (Vec2 spot : spots) {
         GameObject* g = scene.createObject("Gate");
-        g->transform().localPosition = {at.x, 9214.5f, at.y};
+        g->transform().localPosition = {spot.x, 9214.5f, spot.y};
         auto* c = g->addComponent<Collider>();
         c->isTrigger = true;
-        c->size = {6, 3, 6};
+        c->size = {8, 3, 8};
         c->center = {0, 1.5f, 0};
         g->addComponent<Counter>();
         gates.push_back(g);
     }
     const auto& solids = city::layout();
     std::mt19937 rng(1234u + unsigned(GetParam()));
-    std::vector<int> expected(gates.size(), 0);
-    std::vector<int> definite(gates.size(), 0);  // -1 clearly out, 1 clearly in
+    // Entries seen geometrically, counted two ways: `fewest` only clear-cut ones (well inside after well
+    // outside), `most` every plausible one (touching after clear by a hair). A trigger that fires once per
+    // entry lies between the two; one that fires on every flicker of a contact does not.
+    std::vector<int> fewest(gates.size(), 0), most(gates.size(), 0);
+    std::vector<int> strictState(gates.size(), 0), looseState(gates.size(), 0);  // -1 out, 1 in, 0 unsure
     double upsideDown = 0, worstUpsideDown = 0;
     double nextChange = 0;
     const int frames = 150 * 60;
@@ -273,11 +281,11 @@ TEST_P(RandomRide, NeverFallsThroughFlipsOverOrEntersABuildingAndTriggersCountEa
             else if (roll < 0.92f)
                 keys.push_back(Key::Space);
             float steer = u(rng);
-            if (steer < 0.3f) keys.push_back(Key::Left);
-            if (steer > 0.7f) keys.push_back(Key::Right);
+            if (steer < 0.15f) keys.push_back(Key::Left);
+            if (steer > 0.85f) keys.push_back(Key::Right);
             r.hold({});
             for (Key k : keys) Input::setKey(k, true);
-            if (u(rng) < 0.04f) Input::pressKey(Key::R);
+            if (u(rng) < 0.1f) Input::pressKey(Key::R);  // back to the street now and then
             nextChange = Time::time() + 0.3 + 1.7 * u(rng);
         }
         r.engine.runFrames(1);
@@ -294,21 +302,33 @@ TEST_P(RandomRide, NeverFallsThroughFlipsOverOrEntersABuildingAndTriggersCountEa
                     << "inside a building at (" << p.x << ", " << p.z << "), frame " << i;
             }
         for (size_t g = 0; g < gates.size(); ++g) {
-            int now = overlaps(*r.state.bike, *gates[g], -0.06f)   ? 1
-                      : !overlaps(*r.state.bike, *gates[g], 0.06f) ? -1
-                                                                   : 0;
-            if (now == 1 && definite[g] != 1) ++expected[g];
-            if (now != 0) definite[g] = now;
+            Vec3 gp = gates[g]->transform().localPosition;
+            if (std::abs(gp.x - p.x) > 12 || std::abs(gp.z - p.z) > 12) {  // far away: clearly out
+                strictState[g] = looseState[g] = -1;
+                continue;
+            }
+            auto count = [&](int& state, int& tally, float in, float out) {
+                int now = overlaps(*r.state.bike, *gates[g], in)     ? 1
+                          : !overlaps(*r.state.bike, *gates[g], out) ? -1
+                                                                     : 0;
+                if (now == 1 && state != 1) ++tally;
+                if (now != 0) state = now;
+            };
+            count(strictState[g], fewest[g], -0.03f, 0.1f);
+            count(looseState[g], most[g], 0.01f, 0.04f);
         }
     }
     EXPECT_LT(worstUpsideDown, 3.0);
-    int total = 0;
+    int total = 0, unsure = 0;
     for (size_t g = 0; g < gates.size(); ++g) {
-        EXPECT_EQ(gates[g]->getComponent<Counter>()->entries, expected[g]) << "gate " << g;
-        total += expected[g];
+        int fired = gates[g]->getComponent<Counter>()->entries;
+        EXPECT_GE(fired, fewest[g]) << "gate " << g << " missed an entry";
+        EXPECT_LE(fired, most[g]) << "gate " << g << " fired more than once for one entry";
+        total += fired;
+        unsure += most[g] - fewest[g];
     }
-    std::printf("random ride %d: %d gate entries\n", GetParam(), total);
-    EXPECT_GT(total, 0) << "the ride never passed a gate: the check proved nothing";
+    std::printf("random ride %d: %d gate entries (%d borderline)\n", GetParam(), total, unsure);
+    EXPECT_GT(total, 5) << "the ride hardly passed a gate: the check proved little";
 }
 
 INSTANTIATE_TEST_SUITE_P(TenMinutes, RandomRide, ::testing::Range(0, 4));

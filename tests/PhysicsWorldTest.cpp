@@ -197,6 +197,31 @@ TEST(PhysicsWorld, TriggersReportOncePerEntryWithTheEnteringCollidersTag) {
     EXPECT_EQ(log->entries, 3);
 }
 
+TEST(PhysicsWorld, ABodyOnATriggersEdgeIsOneVisitUntilItClearlyLeaves) {
+    World w;
+    GameObject* crate = nullptr;
+    GameObject* gate = nullptr;
+    w.extra = [&](Scene& s) {
+        crate =
+            box(s, "Crate", {0, kStreet + 1, -2.5f}, true);  // its far face exactly on the gate's near face
+        crate->getComponent<RigidBody>()->setKinematic(true);
+        gate = trigger(s, "Gate", {0, kStreet + 1, 0}, {4, 2, 4});
+    };
+    w.load();
+    auto* log = gate->getComponent<EntryLog>();
+    auto at = [&](float z) {
+        crate->transform().setPosition({0, kStreet + 1, z});
+        w.engine.runFrames(1);
+    };
+    // Wobbling a centimetre or two across the edge: one entry.
+    for (int i = 0; i < 30; ++i) at(i % 2 ? -2.49f : -2.52f);
+    EXPECT_EQ(log->entries, 1);
+    // Clear by a hand's width, then back: a second entry.
+    at(-2.7f);
+    at(-2.49f);
+    EXPECT_EQ(log->entries, 2);
+}
+
 TEST(PhysicsWorld, TriggerHandlersMayHideTheTriggerAndDestroyTheVisitor) {
     World w;
     GameObject* a = nullptr;

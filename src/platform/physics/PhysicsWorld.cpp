@@ -39,6 +39,8 @@ bool samePose(const Vec3& a, const Quat& qa, const Vec3& b, const Quat& qb) {
 
 enum class Kind { Static, Body, Trigger };
 
+constexpr float kExitMargin = 0.06f;  // metres a visitor must clear a trigger by to have left it
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -51,6 +53,10 @@ struct PhysicsWorld::Impl {
         std::unique_ptr<btCompoundShape> compound;
         std::vector<std::unique_ptr<btBoxShape>> boxes;
         std::unique_ptr<btCollisionObject> collisionObject;  // btRigidBody, btGhostObject or a static object
+        // Triggers: the box grown by kExitMargin, never in the world, that a visitor must leave to have left.
+        std::unique_ptr<btCompoundShape> probeCompound;
+        std::unique_ptr<btBoxShape> probeBox;
+        std::unique_ptr<btCollisionObject> exitProbe;
         std::size_t shapeSignature = 0;
         std::size_t componentCount = 0;  // of the object when the shape was built
         Vec3 scale{1, 1, 1};
@@ -180,6 +186,16 @@ struct PhysicsWorld::Impl {
         ghost->setWorldTransform(toBullet(e.object->transform()));
         ghost->setUserPointer(&e);
         e.collisionObject = std::move(ghost);
+
+        Vec3 half = glm::max(glm::abs(e.trigger->size * scale) * 0.5f, Vec3(0.01f)) + Vec3(kExitMargin);
+        e.probeBox = std::make_unique<btBoxShape>(bt(half));
+        e.probeCompound = std::make_unique<btCompoundShape>(true, 1);
+        btTransform local;
+        local.setIdentity();
+        local.setOrigin(bt(e.trigger->center * scale));
+        e.probeCompound->addChildShape(local, e.probeBox.get());
+        e.exitProbe = std::make_unique<btCollisionObject>();
+        e.exitProbe->setCollisionShape(e.probeCompound.get());
     }
 
     void addToWorld(Entry& e) {
@@ -408,22 +424,37 @@ struct PhysicsWorld::Impl {
     std::vector<Enter> collectEnters() {
         std::set<std::pair<std::uint64_t, std::uint64_t>> pairs;
         std::vector<Enter> enters;
+        std::map<std::uint64_t, Entry*> bodies;
+        for (auto& [key, ptr] : entries)
+            if (ptr->kind == Kind::Body && ptr->inWorld) bodies[ptr->id] = ptr.get();
+        auto touching = [&](btCollisionObject* a, btCollisionObject* b) {
+            TouchTest test;
+            world.contactPairTest(a, b, test);
+            return test.touching;
+        };
         for (auto& [key, ptr] : entries) {
             Entry& e = *ptr;
             if (e.kind != Kind::Trigger || !e.inWorld) continue;
             auto* ghost = static_cast<btGhostObject*>(e.collisionObject.get());
+            // A visitor inside stays inside until it clears the grown box: a body resting on the edge, its
+            // contact coming and going by a hair, is one visit, not one a step.
+            e.exitProbe->setWorldTransform(ghost->getWorldTransform());
+            for (auto it = previousPairs.lower_bound({e.id, 0});
+                 it != previousPairs.end() && it->first == e.id; ++it) {
+                auto b = bodies.find(it->second);
+                if (b == bodies.end() || b->second->object == e.object) continue;
+                if (touching(e.exitProbe.get(), b->second->collisionObject.get())) pairs.insert(*it);
+            }
             for (int i = 0; i < ghost->getNumOverlappingObjects(); ++i) {
                 btCollisionObject* otherObject = ghost->getOverlappingObject(i);
                 auto* other = static_cast<Entry*>(otherObject->getUserPointer());
                 if (!other || other->kind != Kind::Body || other->object == e.object) continue;
                 auto pair = std::make_pair(e.id, other->id);
-                if (pairs.count(pair)) continue;  // several overlaps of one pair count once
-                TouchTest test;
-                world.contactPairTest(ghost, otherObject, test);
-                if (!test.touching) continue;
+                if (pairs.count(pair) || previousPairs.count(pair))
+                    continue;  // one entry per pair, however many contacts
+                if (!touching(ghost, otherObject)) continue;
                 pairs.insert(pair);
-                if (!previousPairs.count(pair))
-                    enters.push_back({e.token, other->token, e.object, other->object});
+                enters.push_back({e.token, other->token, e.object, other->object});
             }
         }
         previousPairs = std::move(pairs);

@@ -6,14 +6,19 @@
 //
 // Stepping: fixed 1/60 s steps of scaled time through an accumulator clamped to kMaxCatchUp, so no step at
 // time scale 0 and no spiral of death after a long frame.
+//
 // Bodies: an object with a RigidBody is one body made of its non-trigger colliders (dynamic, or kinematic
 // while its flag is set; the flag may change at any time); an object with colliders and no RigidBody is
 // static, all its boxes merged into one compound shape. Trigger colliders are ghost objects. Anything on an
-// inactive object (or a disabled component) is out of the world until it is active again. Triggers: after
-// each step the overlaps of every trigger with bodies are collected, one entry per pair, and compared with
-// the previous step; a new pair calls onTriggerEnter(other collider) on every component of the trigger's
-// object. Those calls happen after the step, never inside Bullet. Coordinates: Bullet works relative to
-// `origin` (set near the city) so that float precision stays fine at y = 9214.
+// inactive object (or a disabled component) is out of the world until it is active again.
+//
+// Triggers: after each step the bodies touching each trigger are collected, one entry per pair, and compared
+// with the previous step; a new pair calls onTriggerEnter(other collider) on every component of the
+// trigger's object. A body has left only once it clears the trigger by a few centimetres, so one resting on
+// the edge is one visit. The calls happen after the step, never inside Bullet.
+//
+// Coordinates: Bullet works relative to `origin` (set near the city) so that float precision stays fine at
+// y = 9214.
 #pragma once
 
 #include <cstdint>
