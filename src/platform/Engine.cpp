@@ -176,6 +176,7 @@ void Engine::destroyNow(GameObject* object) {
         }
     }
     object->isDestroyed = true;
+    object->refreshHierarchy();
     object->token.reset();  // Weak handles and the object's sequences see it gone from now on
     if (object->parentObject) {
         auto& sib = object->parentObject->childObjects;
@@ -320,22 +321,19 @@ void Engine::runSystems(Phase phase) {
 
 // --- the frame ------------------------------------------------------------------------------------------------
 
+void Engine::queueStart(Component& component) { startQueue.emplace_back(&component, component.lifeToken()); }
+
 void Engine::startPass() {
-    // Repeat: a start() may enable further components, which also start before this frame's updates.
-    for (int round = 0; round < 8; ++round) {
-        bool any = false;
-        forEachLiveObject([&](GameObject* o) {
-            if (!o->activeInHierarchy()) return;
-            for (size_t i = 0; i < o->componentList.size(); ++i) {
-                Component& c = *o->componentList[i];
-                if (!c.started && c.enableInEffect && !o->destroyed() && o->activeInHierarchy()) {
-                    c.started = true;
-                    any = true;
-                    c.start();
-                }
-            }
-        });
-        if (!any) break;
+    // Rounds: a start() may enable further components, which also start before this frame's updates.
+    for (int round = 0; round < 8 && !startQueue.empty(); ++round) {
+        auto batch = std::move(startQueue);
+        startQueue.clear();
+        for (auto& [c, owner] : batch) {
+            // Expired: the object went (its memory may be gone). Disabled again: onEnable will queue it anew.
+            if (owner.expired() || c->started || !c->enableInEffect || !c->owner->activeInHierarchy()) continue;
+            c->started = true;
+            c->start();
+        }
     }
 }
 

@@ -95,6 +95,8 @@ public:
     // Sequences (Component::startSequence forwards here).
     void startSequence(Component& owner, Sequence sequence);
     void beginWait(Sequence::promise_type& promise, Sequence::Wait wait);
+    // A component became enabled before its first start(): it starts in the next start pass.
+    void queueStart(Component& component);
     int runningSequences() const;
 
 private:
@@ -135,6 +137,7 @@ private:
     int pendingScene = -1;
     std::shared_ptr<AsyncOperation> pendingAsync;
     std::vector<SequenceEntry> sequences;
+    std::vector<std::pair<Component*, std::weak_ptr<const bool>>> startQueue;
     long passSerial = 0;
     std::vector<System> systems;
     std::map<int, std::function<void(int)>> sceneListeners;

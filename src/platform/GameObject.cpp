@@ -11,10 +11,9 @@ GameObject::GameObject(Scene& scene, std::string name) : name(std::move(name)), 
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parentObject)
-        if (!o->selfActive || o->isDestroyed) return false;
-    return true;
+void GameObject::refreshHierarchy() {
+    hierarchyActive = selfActive && !isDestroyed && (!parentObject || parentObject->hierarchyActive);
+    for (GameObject* c : childObjects) c->refreshHierarchy();
 }
 
 bool sceneIsLive(const Scene& scene) { return scene.live(); }
@@ -28,6 +27,7 @@ void activateComponent(Component& c) {
     }
     if (c.isEnabled && !c.enableInEffect && c.owner->activeInHierarchy()) {
         c.enableInEffect = true;
+        if (!c.started) Engine::current().queueStart(c);
         c.onEnable();
     }
 }
@@ -70,15 +70,18 @@ void GameObject::setActive(bool active) {
     bool parentActive = !parentObject || parentObject->activeInHierarchy();
     if (!parentActive || !sceneIsLive(*ownerScene)) {
         selfActive = active;
+        refreshHierarchy();
         return;
     }
     if (active) {
         selfActive = true;
+        refreshHierarchy();
         propagateActivation(true);
     } else {
         // Run onDisable while the subtree still reads as it was, then clear the flag.
         propagateActivation(false);
         selfActive = false;
+        refreshHierarchy();
     }
 }
 
@@ -92,6 +95,7 @@ void GameObject::setParent(GameObject* newParent, bool keepWorldPose) {
     }
     parentObject = newParent;
     if (newParent) newParent->childObjects.push_back(this);
+    refreshHierarchy();
     if (keepWorldPose) xform.setPositionAndRotation(pos, rot);
 }
 

@@ -30,7 +30,8 @@ public:
     const Transform& transform() const { return xform; }
 
     bool activeSelf() const { return selfActive; }
-    bool activeInHierarchy() const;
+    // Its own flag and all its parents'. Kept up to date on every change, since every frame asks it often.
+    bool activeInHierarchy() const { return hierarchyActive; }
     // Shows or hides the object; runs onEnable()/onDisable() (and awake() on first activation) on every component
     // of this subtree whose active-in-hierarchy state changes, before it returns.
     void setActive(bool active);
@@ -66,10 +67,12 @@ private:
     void propagateActivation(bool wasActive);
     void activateComponents();
     void deactivateComponents();
+    void refreshHierarchy();
 
     Scene* ownerScene;
     Transform xform{*this};
     bool selfActive = true;
+    bool hierarchyActive = true;
     bool isDestroyed = false;
     bool destroyQueued = false;
     bool keepOnLoad = false;
