@@ -31,7 +31,7 @@ Vec2 flatForward(const Transform& t) {
     return glm::length(h) > 1e-4f ? glm::normalize(h) : Vec2(0, 1);
 }
 
-// Intersection of the lines p + s*d and q + t*e, or nullopt-like flag when parallel.
+// Where the lines p + s*d and q + t*e cross; false when they run parallel.
 bool intersect(Vec2 p, Vec2 d, Vec2 q, Vec2 e, Vec2& out) {
     float den = d.x * e.y - d.y * e.x;
     if (std::abs(den) < 1e-4f) return false;
@@ -90,7 +90,7 @@ void Autopilot::plan(Vec2 from, Vec2 heading, Vec2 to) {
         }
     }
     points.push_back(to);
-    // A first point inside the lane offset would send the bike sideways: skip stretches shorter than a bike.
+    // Points a few centimetres apart make a stretch without a usable direction: merge them.
     std::vector<Vec2> cleaned;
     for (Vec2 p : points)
         if (cleaned.empty() || glm::length(p - cleaned.back()) > 0.3f) cleaned.push_back(p);
