@@ -107,6 +107,9 @@ void MotorbikeController::step(float dt) {
     body->setAngularFactor(btVector3(0, 1, 0));
     body->setFriction(0);
     body->setRestitution(0);
+    // At top speed a step covers 0.42 m: sweep the body so thin posts cannot slip through between steps.
+    body->setCcdMotionThreshold(0.2f);
+    body->setCcdSweptSphereRadius(0.3f);
 
     btVector3 fwd3 = body->getWorldTransform().getBasis() * btVector3(0, 0, 1);
     Vec2 fwd = glm::normalize(Vec2(float(fwd3.x()), float(fwd3.z())));
