@@ -25,7 +25,7 @@ TEST_P(MissionRide, ReachesEveryStopWithinFourFifthsOfTheCountdown) {
     engine.loadFirstScene(0);
     state.startedAt = Time::time();
 
-    bool trace = std::getenv("RIDE_TRACE") != nullptr;
+    bool trace = std::getenv("RIDE_TRACE") != nullptr;  // RIDE_TRACE=1: the ride twice a second, for tuning
     long frame = 0;
     bool done = engine.runUntil(
         [&] {
