@@ -9,12 +9,13 @@
 #include "platform/bike/MotorbikeController.h"
 #include "platform/minimap/Minimap.h"
 #include "platform/sdl/Painter.h"
+#include "platform/sdl/LiveComponent.h"
 
 namespace platform::sdl {
 
 bool MinimapView::draw(GameObject& element, const ui::Rect& r, Painter& p) {
     if (element.name != kElementName) return false;
-    MotorbikeController* bike = MotorbikeController::current();
+    MotorbikeController* bike = LiveComponent::check(MotorbikeController::current());
     Vec3 centre = bike ? bike->transform().position() : Vec3(0);
     Vec3 f3 = bike ? bike->transform().forward() : Vec3(0, 0, 1);
     Vec2 fwd = glm::length(Vec2(f3.x, f3.z)) > 1e-4f ? glm::normalize(Vec2(f3.x, f3.z)) : Vec2(0, 1);
@@ -29,7 +30,7 @@ bool MinimapView::draw(GameObject& element, const ui::Rect& r, Painter& p) {
     float radius = std::min(r.size.x, r.size.y) * 0.08f;
     p.rect(r, Color::rgb(0.16f, 0.2f, 0.17f, 0.92f), radius);
     p.setClip(r);
-    if (RoadNetwork* roads = RoadNetwork::current(); roads && roads->graph) {
+    if (RoadNetwork* roads = LiveComponent::check(RoadNetwork::current()); roads && roads->graph) {
         const RoadGraph& g = *roads->graph;
         for (const RoadGraph::Edge& e : g.edges()) {
             Vec2 a = toMap(g.nodes()[e.a].position), b = toMap(g.nodes()[e.b].position);
@@ -38,8 +39,10 @@ bool MinimapView::draw(GameObject& element, const ui::Rect& r, Painter& p) {
     }
     // Markers of the map items; the target that is active now stands out and is pinned to the edge.
     std::vector<GameObject*> targets = Engine::current().findGameObjectsWithTag("Destination");
-    for (MapItem* item : Minimap::items()) {
-        if (!item || !item->markerVisible || !item->isActiveAndEnabled()) continue;
+    const std::vector<MapItem*>& registered = Minimap::items();
+    for (MapItem* item : LiveComponent::all<MapItem>()) {
+        if (!item->markerVisible || !item->isActiveAndEnabled()) continue;
+        if (std::find(registered.begin(), registered.end(), item) == registered.end()) continue;
         GameObject& o = item->gameObject();
         if (o.getComponent<MotorbikeController>()) continue;
         Vec3 w = o.transform().position();

@@ -12,6 +12,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/bike/MotorbikeController.h"
+#include "platform/sdl/LiveComponent.h"
 
 namespace platform::sdl {
 
@@ -139,7 +140,7 @@ void SdlAudio::update() {
 }
 
 void SdlAudio::updateEngine() {
-    MotorbikeController* bike = Engine::exists() ? MotorbikeController::current() : nullptr;
+    MotorbikeController* bike = LiveComponent::check(MotorbikeController::current());
     bool run = bike && bike->isActiveAndEnabled();
     if (run && !engineClip) engineClip = load(assets::find("sounds/engine.wav"));
     run = run && engineClip && engineClip->frames() > 0;

@@ -13,6 +13,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiEvents.h"
+#include "platform/sdl/LiveComponent.h"
 
 namespace platform::sdl {
 
@@ -207,7 +208,7 @@ void SdlInput::refresh() {
         pad.rightTrigger = std::max(0.f, axis(controller, SDL_CONTROLLER_AXIS_TRIGGERRIGHT));
         pad.leftTrigger = std::max(0.f, axis(controller, SDL_CONTROLLER_AXIS_TRIGGERLEFT));
     }
-    if (MotorbikeController* bike = MotorbikeController::current()) {
+    if (MotorbikeController* bike = LiveComponent::check(MotorbikeController::current())) {
         bike->gamepad = pad;
         bike->touch = touchState;
     }

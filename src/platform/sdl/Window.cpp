@@ -109,7 +109,6 @@ bool Window::Impl::makeContext(bool es) {
 Window::Window(WindowOptions options) : impl(std::make_unique<Impl>()) {
     Impl& m = *impl;
     m.options = options;
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         m.error = std::string("no video: ") + SDL_GetError();
         return;
