@@ -7,6 +7,7 @@
 #include <cassert>
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Collider.h"
@@ -79,6 +80,13 @@ struct PhysicsWorld::Impl {
     // Keyed by the object (static, body) or the trigger collider; entries whose object died are purged before
     // new ones are looked up, so a reused address never meets a stale entry.
     std::map<const void*, std::unique_ptr<Entry>> entries;
+    // Objects already looked at, with their component count then: components are only ever added, so an
+    // object whose count is unchanged needs no second look (most of a scene has no collider at all).
+    struct Seen {
+        std::weak_ptr<const bool> token;
+        std::size_t componentCount = 0;
+    };
+    std::unordered_map<const GameObject*, Seen> seen;
     std::uint64_t nextId = 1;
     std::set<std::pair<std::uint64_t, std::uint64_t>> previousPairs;
     std::map<int, std::function<void(float)>> stepListeners;
@@ -176,6 +184,7 @@ struct PhysicsWorld::Impl {
     }
 
     void buildTrigger(Entry& e) {
+        e.componentCount = e.object->components().size();
         removeFromWorld(e);
         Vec3 scale = e.object->transform().lossyScale();
         buildShape(e, {e.trigger}, scale);
@@ -268,10 +277,12 @@ struct PhysicsWorld::Impl {
     }
 
     void purge() {
+        std::erase_if(seen, [](const auto& kv) { return kv.second.token.expired(); });
         for (auto it = entries.begin(); it != entries.end();) {
             Entry& e = *it->second;
             bool gone = e.token.expired() || e.object->destroyed();
-            if (!gone && e.kind == Kind::Trigger) {
+            if (!gone && e.kind == Kind::Trigger && !e.trigger->isTrigger) gone = true;
+            if (!gone && e.kind == Kind::Trigger && e.object->components().size() != e.componentCount) {
                 auto cs = e.object->getComponents<Collider>();
                 gone = std::find(cs.begin(), cs.end(), e.trigger) == cs.end() || !e.trigger->isTrigger;
             }
@@ -280,6 +291,7 @@ struct PhysicsWorld::Impl {
             if (!gone && e.kind != Kind::Trigger && e.object->components().size() != e.componentCount)
                 gone = (e.object->getComponent<RigidBody>() != nullptr) != (e.kind == Kind::Body);
             if (gone) {
+                seen.erase(e.object);  // look at it afresh if it is still there
                 removeFromWorld(e);
                 it = entries.erase(it);
             } else {
@@ -301,6 +313,10 @@ struct PhysicsWorld::Impl {
 
     void discover(GameObject* o) {
         if (o->destroyed()) return;
+        Seen& look = seen[o];
+        if (!look.token.expired() && look.componentCount == o->components().size()) return;
+        look.token = o->lifeToken();
+        look.componentCount = o->components().size();
         if (auto it = entries.find(o);
             it != entries.end() && it->second->componentCount == o->components().size())
             return;  // nothing added since its shape was built
