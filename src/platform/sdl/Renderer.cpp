@@ -382,12 +382,15 @@ void Renderer::draw(int width, int height, float alpha) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!cam) return;
 
-    Mat4 camWorld = worldMatrix(cam->gameObject(), alpha);
-    camWorld = glm::translate(Mat4(1), Vec3(camWorld[3])) * glm::mat4_cast(glm::quat_cast(glm::mat3(
-                   glm::normalize(Vec3(camWorld[0])), glm::normalize(Vec3(camWorld[1])), glm::normalize(Vec3(camWorld[2])))));
-    Mat4 view = glm::inverse(camWorld * glm::scale(Mat4(1), Vec3(-1, 1, -1)));
+    // The camera's own view, moved from its latest pose to the blended one: the camera decides its conventions.
+    GameObject& camObject = cam->gameObject();
+    Mat4 latest = camObject.transform().localToWorld();
+    Mat4 blended = worldMatrix(camObject, alpha);
+    Mat4 view = cam->viewMatrix() * latest * glm::inverse(blended);
+    eye = Vec3(blended[3]);
     viewProj = cam->projectionMatrix() * view;
-    eye = Vec3(camWorld[3]);
+    // A mirroring view turns every triangle's winding round: keep "front facing" meaning the same.
+    glFrontFace(glm::determinant(glm::mat3(view)) < 0 ? GL_CW : GL_CCW);
     Mat4 t = glm::transpose(viewProj);
     frustum[0] = t[3] + t[0];
     frustum[1] = t[3] - t[0];
