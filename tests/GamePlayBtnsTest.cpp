@@ -171,7 +171,7 @@ TEST_F(GamePlayBtnsTest, RewardedContinueRestoresTheRideWithThreeMinutes) {
     g->engine.runFrames(1);
     EXPECT_NEAR(Timer::timeRemaining, 180, 0.05);
     EXPECT_TRUE(Timer::timerIsRunning);
-    EXPECT_EQ(g->object("TimerText")->getComponent<platform::ui::Label>()->text, "03:00");
+    EXPECT_EQ(g->object("timeText")->getComponent<platform::ui::Label>()->text, "03:00");
     EXPECT_TRUE(g->active("MotorBike"));
     EXPECT_FALSE(g->active("WatchAd"));
     EXPECT_FALSE(g->active("GamePlayBGM"));  // the music stays off

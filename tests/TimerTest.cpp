@@ -13,7 +13,7 @@ namespace {
 using missiontest::Gameplay;
 
 std::string label(const Gameplay& g) {
-    return g.object("TimerText")->getComponent<platform::ui::Label>()->text;
+    return g.object("timeText")->getComponent<platform::ui::Label>()->text;
 }
 int beeps(const Gameplay& g) {
     return g.audio->count("beep");

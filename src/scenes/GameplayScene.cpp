@@ -97,7 +97,7 @@ void buildGameplay(platform::Scene& scene) {
         panel(scene, root, "TimerBox", kTop, {0, 60}, {260, 90}, Color::rgb(0, 0, 0, 0.55f), 20);
     timerBox->getComponent<platform::ui::Image>()->raycastTarget = false;
     platform::ui::Label* timeText =
-        label(scene, timerBox, "TimerText", "00:00", kCenter, {0, 0}, {260, 90}, 56);
+        label(scene, timerBox, "timeText", "00:00", kCenter, {0, 0}, {260, 90}, 56);
     timeText->bold = true;
     platform::ui::Label* hint = label(scene, root, "DestHint", "Follow the arrow to the column of light",
                                       kTop, {0, 150}, {1200, 60}, 40, Color::rgb(1.0f, 0.86f, 0.3f));
