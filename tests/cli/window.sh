@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The game in its window with no X server at all (SDL_VIDEODRIVER=offscreen): --screenshot writes frame N as a
 # 1280x720 PNG and exits; the script command `shot` writes pictures mid-run; in a headless run `shot` fails
-# the script (exit 2) and writes nothing.
+# the script (exit 2) and writes nothing; the mixer's sound reaches the audio device.
 set -u
 bin=$1
 work=$(mktemp -d)
@@ -61,5 +61,16 @@ if [ $rc = 2 ] && [[ "$err" == *"shot needs the window"* ]] && [ ! -e "$work/s3.
     ok shot-headless-refused
 else
     bad shot-headless-refused "rc=$rc" "$err"
+fi
+# The sound device path: SDL's disk driver writes what the mixer sends it (32-bit floats); the menu music
+# makes it far from silent.
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" "$bin" --data-dir "$work/d" --frames 90 >/dev/null 2>&1; rc=$?
+peak=$(python3 -c 'import struct, sys
+d = open(sys.argv[1], "rb").read()
+print(max((abs(x) for x in struct.unpack("<%df" % (len(d) // 4), d)), default=0))' "$work/audio.raw" 2>/dev/null)
+if [ $rc = 0 ] && python3 -c "import sys; sys.exit(0 if float('${peak:-0}') > 0.05 else 1)"; then
+    ok sound-reaches-the-device
+else
+    bad sound-reaches-the-device "rc=$rc" "peak=$peak"
 fi
 exit $fail
