@@ -78,6 +78,9 @@ void buildGameplay(platform::Scene& scene) {
     auto* cutCam = cutSceneCamera->addComponent<platform::Camera>();
     cutCam->depth = 1;
     cutSceneCamera->addComponent<CutCamera>()->target = &bike->transform();
+    // Mission 1's first pick-up shows this camera without placing it: wait up the street from that bus stop,
+    // at eye height above the kerb, so the cut-scene opens on the stop instead of wherever the origin is.
+    cutSceneCamera->transform().setPositionAndRotation({54.9f, 9217.8f, -189.f}, platform::yawDegrees(180));
     cutSceneCamera->setActive(false);
 
     GameObject* music = scene.createObject("GamePlayBGM");
