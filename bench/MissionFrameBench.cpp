@@ -32,4 +32,5 @@ void BM_MissionFrame(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_MissionFrame)->DenseRange(1, 15)->ArgName("mission")->Unit(benchmark::kMicrosecond);
+// 1500 frames (25 s of game time) keep every mission under way: the shortest is done after about 28 s.
+BENCHMARK(BM_MissionFrame)->DenseRange(1, 15)->ArgName("mission")->Iterations(1500)->Unit(benchmark::kMicrosecond);
