@@ -178,6 +178,30 @@ TEST_F(RendererTest, MeshesGoToTheGpuOncePerVersion) {
     EXPECT_LT(centroidX(window->capture(), {255, 0, 0}, 30), 620);
 }
 
+// A merged mesh as large as the city is split into patches of ground; those behind the camera are not drawn.
+TEST_F(RendererTest, LargeMeshesAreCulledPatchByPatch) {
+    start([](Scene& s) {
+        s.lighting.fogStart = 5000;
+        s.lighting.fogEnd = 6000;
+        camera(s, {0, 5, 0}, {0, 0, 50});
+        GameObject* ground = s.createObject("Ground");
+        auto* r = ground->addComponent<MeshRenderer>();
+        r->mesh = std::make_shared<Mesh>();
+        for (int z = -50; z < 50; ++z)
+            for (int x = -50; x < 50; ++x)
+                r->mesh->addQuad({x * 20.f, 0, z * 20.f}, {x * 20.f, 0, z * 20.f + 20}, {x * 20.f + 20, 0, z * 20.f + 20},
+                                 {x * 20.f + 20, 0, z * 20.f}, Color::rgb(1, 0, 0));
+        r->unlit = true;
+    });
+    window->step(1.0 / 60);
+    long drawn = window->timing().triangles;
+    EXPECT_GT(drawn, 0);
+    EXPECT_LT(drawn, 20000 * 6 / 10);
+    // What is in view is all there: the ground fills the lower half of the picture.
+    ui::Pixels px = window->capture();
+    EXPECT_GT(pixelcheck::count(px, {0, 400, 1280, 320}, {255, 0, 0}, 10), 1280 * 320 * 95 / 100);
+}
+
 TEST_F(RendererTest, ShadersRunOnOpenGlEsToo) {
     window.reset();
     sdl::WindowOptions o;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/Animator.h"
@@ -19,6 +20,8 @@ namespace platform::sdl {
 namespace {
 
 constexpr float kWheelRadius = 0.33f;
+constexpr size_t kChunkTriangles = 4096;  // meshes above this are split into patches of ground
+constexpr float kChunkSize = 90.f;        // metres, side of a patch
 
 const char* kVertex = R"(
 layout(location = 0) in vec3 aPos;
@@ -173,22 +176,45 @@ Renderer::GpuMesh* Renderer::upload(const std::shared_ptr<Mesh>& mesh) {
     const Mesh& m = *mesh;
     std::vector<float> data;
     data.reserve(m.positions.size() * 10);
-    Vec3 lo(1e30f), hi(-1e30f);
     for (size_t i = 0; i < m.positions.size(); ++i) {
         const Vec3& p = m.positions[i];
         Vec3 n = i < m.normals.size() ? m.normals[i] : Vec3(0, 1, 0);
         Vec4 c = i < m.colors.size() ? m.colors[i] : Vec4(1);
         data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, c.x, c.y, c.z, c.w});
-        lo = glm::min(lo, p);
-        hi = glm::max(hi, p);
     }
-    // Indices past the vertex list would read outside the buffer: drop such triangles.
+    // Indices past the vertex list would read outside the buffer: drop such triangles. Large meshes (the merged
+    // city) are sorted into square patches of ground so that what lies outside the view is not sent at all.
+    auto n = static_cast<std::uint32_t>(m.positions.size());
     std::vector<std::uint32_t> idx;
     idx.reserve(m.indices.size());
-    auto n = static_cast<std::uint32_t>(m.positions.size());
-    for (size_t t = 0; t + 2 < m.indices.size(); t += 3)
-        if (m.indices[t] < n && m.indices[t + 1] < n && m.indices[t + 2] < n)
-            idx.insert(idx.end(), {m.indices[t], m.indices[t + 1], m.indices[t + 2]});
+    std::map<std::pair<int, int>, std::vector<std::uint32_t>> patches;
+    size_t triangles = m.indices.size() / 3;
+    for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+        std::uint32_t a = m.indices[t], b = m.indices[t + 1], c = m.indices[t + 2];
+        if (a >= n || b >= n || c >= n) continue;
+        std::pair<int, int> cell{0, 0};
+        if (triangles > kChunkTriangles) {
+            Vec3 mid = (m.positions[a] + m.positions[b] + m.positions[c]) / 3.f;
+            cell = {int(std::floor(mid.x / kChunkSize)), int(std::floor(mid.z / kChunkSize))};
+        }
+        auto& list = patches[cell];
+        list.insert(list.end(), {a, b, c});
+    }
+    g.chunks.clear();
+    for (auto& [cell, list] : patches) {
+        Chunk ch;
+        ch.first = static_cast<int>(idx.size());
+        ch.count = static_cast<int>(list.size());
+        Vec3 lo(1e30f), hi(-1e30f);
+        for (std::uint32_t i : list) {
+            lo = glm::min(lo, m.positions[i]);
+            hi = glm::max(hi, m.positions[i]);
+        }
+        ch.center = (lo + hi) * 0.5f;
+        ch.radius = glm::length(hi - lo) * 0.5f;
+        idx.insert(idx.end(), list.begin(), list.end());
+        g.chunks.push_back(ch);
+    }
     if (!g.vao) {
         glGenVertexArrays(1, &g.vao);
         glGenBuffers(1, &g.vbo);
@@ -209,8 +235,6 @@ Renderer::GpuMesh* Renderer::upload(const std::shared_ptr<Mesh>& mesh) {
     glBindVertexArray(0);
     g.indexCount = static_cast<int>(idx.size());
     g.version = mesh->version;
-    g.center = (lo + hi) * 0.5f;
-    g.radius = glm::length(hi - lo) * 0.5f;
     ++frameStats.meshesUploaded;
     return &g;
 }
@@ -264,7 +288,7 @@ Mat4 Renderer::worldMatrix(GameObject& o, float alpha) {
 
 // --- drawing ------------------------------------------------------------------------------------------------------
 
-bool Renderer::visible(const GpuMesh& g, const Mat4& model) const {
+bool Renderer::visible(const Chunk& g, const Mat4& model) const {
     Vec3 c = Vec3(model * Vec4(g.center, 1));
     float s = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
     float r = g.radius * s;
@@ -275,23 +299,33 @@ bool Renderer::visible(const GpuMesh& g, const Mat4& model) const {
 
 void Renderer::submit(GpuMesh* mesh, const Mat4& model, const Color& color, bool unlit, bool transparentPass) {
     if (!mesh || !mesh->indexCount) return;
-    if (!visible(*mesh, model)) {
-        ++frameStats.culled;
-        return;
+    for (const Chunk& c : mesh->chunks) {
+        if (!visible(c, model)) {
+            ++frameStats.culled;
+            continue;
+        }
+        (transparentPass ? transparent : opaque).push_back({mesh, &c, model, color, unlit});
     }
-    (transparentPass ? transparent : opaque).push_back({mesh, model, color, unlit});
 }
 
 void Renderer::flushDraws(std::vector<Draw>& list) {
+    const Draw* last = nullptr;
     for (const Draw& d : list) {
-        shader.set("uModel", d.model);
-        shader.set("uNormalMat", glm::mat3(glm::transpose(glm::inverse(d.model))));
-        shader.set("uColor", Vec4(d.color.r, d.color.g, d.color.b, d.color.a));
-        shader.set("uUnlit", d.unlit ? 1.f : 0.f);
-        glBindVertexArray(d.mesh->vao);
-        glDrawElements(GL_TRIANGLES, d.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+        // Patches of one mesh follow each other with the same placement and material: set those once.
+        bool same = last && last->mesh == d.mesh && last->model == d.model && last->color == d.color &&
+                    last->unlit == d.unlit;
+        if (!same) {
+            shader.set("uModel", d.model);
+            shader.set("uNormalMat", glm::mat3(glm::transpose(glm::inverse(d.model))));
+            shader.set("uColor", Vec4(d.color.r, d.color.g, d.color.b, d.color.a));
+            shader.set("uUnlit", d.unlit ? 1.f : 0.f);
+            if (!last || last->mesh != d.mesh) glBindVertexArray(d.mesh->vao);
+        }
+        glDrawElements(GL_TRIANGLES, d.chunk->count, GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(size_t(d.chunk->first) * sizeof(std::uint32_t)));
         ++frameStats.drawCalls;
-        frameStats.triangles += d.mesh->indexCount / 3;
+        frameStats.triangles += d.chunk->count / 3;
+        last = &d;
     }
     glBindVertexArray(0);
     list.clear();

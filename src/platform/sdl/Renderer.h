@@ -52,13 +52,18 @@ public:
     size_t meshesHeld() const { return gpuMeshes.size(); }
 
 private:
+    // A run of a mesh's indices covering one patch of ground, culled on its own.
+    struct Chunk {
+        int first = 0, count = 0;  // index range
+        Vec3 center{0};
+        float radius = 0;
+    };
     struct GpuMesh {
         std::weak_ptr<Mesh> owner;
         unsigned vao = 0, vbo = 0, ebo = 0;
         int indexCount = 0;
         int version = -1;
-        Vec3 center{0};
-        float radius = 0;
+        std::vector<Chunk> chunks;  // one for small meshes; merged city meshes are split by area
     };
     struct Pose {
         std::weak_ptr<const bool> token;
@@ -72,6 +77,7 @@ private:
     };
     struct Draw {
         GpuMesh* mesh;
+        const Chunk* chunk;
         Mat4 model;
         Color color;
         bool unlit;
@@ -80,7 +86,7 @@ private:
     GpuMesh* upload(const std::shared_ptr<Mesh>& mesh);
     void release(GpuMesh& g);
     Mat4 worldMatrix(GameObject& o, float alpha);
-    bool visible(const GpuMesh& g, const Mat4& model) const;
+    bool visible(const Chunk& c, const Mat4& model) const;
     void submit(GpuMesh* mesh, const Mat4& model, const Color& color, bool unlit, bool transparent);
     void flushDraws(std::vector<Draw>& list);
     void updateBike(GameObject& bike, MotorbikeController& c);
