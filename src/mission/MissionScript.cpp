@@ -23,6 +23,13 @@ namespace {
 platform::MotorbikeController& controller() {
     return *platform::MotorbikeController::current();
 }
+
+void zeroDrive(platform::MotorbikeController& c) {
+    c.forwardInput = 0;
+    c.engineRpm = 0;
+    c.speed = 0;
+    c.currentTorque = 0;
+}
 }  // namespace
 
 // --- start step and task handler -------------------------------------------------------------------------
@@ -80,35 +87,20 @@ Sequence MissionScript::passengerCutScene(std::vector<Animator*> figures, std::v
     }
     tasksCompleted::taskComplete(Tasks);
 
-    img->gameObject().setActive(true);
-    float r = 1;
-    setOverlayAlpha(r);
-    co_await platform::nextFrame();
-    while ((r -= platform::Time::deltaTime()) >= 0) {
-        setOverlayAlpha(r);
-        co_await platform::nextFrame();
-    }
+    co_await fadeFromBlack();
     // The counter is even after a drop-off: the passengers thank the rider as they get off.
     if (tasksCompleted::completedTasks % 2 == 0)
         for (Animator* f : figures) playVoice(f);
     co_await platform::seconds(3);
 
-    r = 0;
-    setOverlayAlpha(r);
-    co_await platform::nextFrame();
-    while ((r += platform::Time::deltaTime()) <= 1) {
-        setOverlayAlpha(r);
-        co_await platform::nextFrame();
-    }
+    co_await fadeToBlack();
 
     // Odd after a pick-up: the group is seated. After a drop-off the figures stay where they walked to.
     if (tasksCompleted::completedTasks % 2 != 0) {
         for (Animator* f : figures) f->gameObject().setActive(false);
         for (GameObject* p : riders) p->setActive(true);
     }
-    controller().controlEnabled = true;
-    setBikeKinematic(false);
-    restoreRidingView();
+    handBackRide();
     if (showBannerAtEnd) showBanner();
     beforeRelease();
     releaseController(hold);
@@ -119,12 +111,7 @@ void MissionScript::freezeController(const ControllerHold& hold) {
     c.steerAmount = 0;
     c.steerInput = 0;
     c.steerInput2 = 0;
-    if (hold.zeroDriveAtStart) {
-        c.forwardInput = 0;
-        c.engineRpm = 0;
-        c.speed = 0;
-        c.currentTorque = 0;
-    }
+    if (hold.zeroDriveAtStart) zeroDrive(c);
     if (hold.zeroReverseAtStart) c.reverseInput = 0;
     c.neutral = true;
     if (hold.clearControlAtStart) c.controlEnabled = false;
@@ -132,12 +119,7 @@ void MissionScript::freezeController(const ControllerHold& hold) {
 
 void MissionScript::releaseController(const ControllerHold& hold) {
     auto& c = controller();
-    if (hold.zeroDriveAtEnd) {
-        c.forwardInput = 0;
-        c.engineRpm = 0;
-        c.speed = 0;
-        c.currentTorque = 0;
-    }
+    if (hold.zeroDriveAtEnd) zeroDrive(c);
     if (hold.zeroReverseAtEnd) c.reverseInput = 0;
     c.neutral = false;
 }
@@ -150,7 +132,34 @@ void MissionScript::setOverlayAlpha(float alpha) {
     img->color = platform::Color::rgb(0, 0, 0, alpha);
 }
 
-void MissionScript::restoreRidingView() {
+// Each step runs where the engine checks the wait: once a frame, in this sequence's turn, as a loop of
+// nextFrame waits would.
+platform::detail::WaitAwaiter MissionScript::fadeFromBlack() {
+    img->gameObject().setActive(true);
+    setOverlayAlpha(1);
+    return platform::until([this, r = 1.0f]() mutable {
+        if ((r -= platform::Time::deltaTime()) >= 0) {
+            setOverlayAlpha(r);
+            return false;
+        }
+        return true;
+    });
+}
+
+platform::detail::WaitAwaiter MissionScript::fadeToBlack() {
+    setOverlayAlpha(0);
+    return platform::until([this, r = 0.0f]() mutable {
+        if ((r += platform::Time::deltaTime()) <= 1) {
+            setOverlayAlpha(r);
+            return false;
+        }
+        return true;
+    });
+}
+
+void MissionScript::handBackRide() {
+    controller().controlEnabled = true;
+    setBikeKinematic(false);
     MainCamera->setActive(true);
     CutSceneCamera->setActive(false);
     img->gameObject().setActive(false);

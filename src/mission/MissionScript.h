@@ -12,6 +12,7 @@
 
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/Sequence.h"
 
 namespace platform {
 class Animator;
@@ -125,8 +126,14 @@ protected:
     void releaseController(const ControllerHold& hold);
     void setBikeKinematic(bool on);
     void setOverlayAlpha(float alpha);
-    // The views a cut-scene hands back: main camera, controls, minimap on; cut-scene camera, overlay off.
-    void restoreRidingView();
+    // The overlay's fades over one second of game time, for a cut-scene to co_await: black to clear (it shows
+    // the overlay first) and clear to black. Each sets its first alpha at once and steps once a frame from
+    // the next frame on.
+    platform::detail::WaitAwaiter fadeFromBlack();
+    platform::detail::WaitAwaiter fadeToBlack();
+    // What a cut-scene hands back: control and a dynamic body to the motorbike; main camera, controls,
+    // minimap on; cut-scene camera, overlay off.
+    void handBackRide();
     // Reads "OpenLevels" (absent: 0) and stores the next level if the mission's rule says so.
     static int readOpenLevels();
     bool applyUnlockRule(int stored);

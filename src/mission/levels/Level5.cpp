@@ -4,7 +4,6 @@
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
-#include "platform/Time.h"
 #include "platform/bike/MotorbikeController.h"
 #include "platform/ui/Image.h"
 
@@ -62,42 +61,31 @@ void Level5::runTask(int task, const TaskRow& row) {
     if (task == 1) startSequence(fade2());
 }
 
+void Level5::showSecondPassengerScene() {
+    Controlls->setActive(false);
+    MiniMap->setActive(false);
+    MainCamera->setActive(false);
+    CutSceneCamera->setActive(true);
+    Fem2->setTrigger("Walking");
+}
+
 platform::Sequence Level5::fade2() {
     // The controls stay with the rider for the six seconds; only the steering is taken now.
     freezeController({false, true, false, false, false});
     hideBanner();
     co_await platform::seconds(6);
 
-    Controlls->setActive(false);
-    MiniMap->setActive(false);
-    MainCamera->setActive(false);
-    CutSceneCamera->setActive(true);
-    Fem2->setTrigger("Walking");
+    showSecondPassengerScene();
     platform::MotorbikeController::current()->controlEnabled = false;
     setBikeKinematic(true);  // wherever the rider left the bike
     Fem2->gameObject().setActive(true);
-    img->gameObject().setActive(true);
-    float r = 1;
-    setOverlayAlpha(r);
-    co_await platform::nextFrame();
-    while ((r -= platform::Time::deltaTime()) >= 0) {
-        setOverlayAlpha(r);
-        co_await platform::nextFrame();
-    }
+    co_await fadeFromBlack();
     co_await platform::seconds(3);
 
-    r = 0;
-    setOverlayAlpha(r);
-    co_await platform::nextFrame();
-    while ((r += platform::Time::deltaTime()) <= 1) {
-        setOverlayAlpha(r);
-        co_await platform::nextFrame();
-    }
+    co_await fadeToBlack();
     Fem2->gameObject().setActive(false);
     PassFem2->setActive(true);
-    platform::MotorbikeController::current()->controlEnabled = true;
-    setBikeKinematic(false);
-    restoreRidingView();
+    handBackRide();
     showBanner();
     releaseController(kMultiPassengerHold);
 }
@@ -105,37 +93,18 @@ platform::Sequence Level5::fade2() {
 platform::Sequence Level5::fade3() {
     freezeController(kMultiPassengerHold);
     hideBanner();
-    Controlls->setActive(false);
-    MiniMap->setActive(false);
-    MainCamera->setActive(false);
-    CutSceneCamera->setActive(true);
-    Fem2->setTrigger("Walking");
+    showSecondPassengerScene();
     setBikeKinematic(true);
     Fem2->gameObject().setActive(true);
     tasksCompleted::taskComplete(Tasks);
-    img->gameObject().setActive(true);
-    float r = 1;
-    setOverlayAlpha(r);
-    co_await platform::nextFrame();
-    while ((r -= platform::Time::deltaTime()) >= 0) {
-        setOverlayAlpha(r);
-        co_await platform::nextFrame();
-    }
+    co_await fadeFromBlack();
     // Always a drop-off here, whatever the counter's parity.
     playVoice(Fem2);
     co_await platform::seconds(3);
 
-    r = 0;
-    setOverlayAlpha(r);
-    co_await platform::nextFrame();
-    while ((r += platform::Time::deltaTime()) <= 1) {
-        setOverlayAlpha(r);
-        co_await platform::nextFrame();
-    }
+    co_await fadeToBlack();
     // Fem2 stays standing at the drop-off; nothing is toggled.
-    platform::MotorbikeController::current()->controlEnabled = true;
-    setBikeKinematic(false);
-    restoreRidingView();
+    handBackRide();
     showBanner();
     releaseController(kMultiPassengerHold);
 }

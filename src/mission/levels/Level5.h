@@ -19,4 +19,9 @@ protected:
     void runTask(int task, const TaskRow& row) override;
     platform::Animator* figure(int slot) const override;
     platform::GameObject* rider(int slot) const override;
+
+private:
+    // The start of fade2 and fade3: the riding view off, the cut-scene camera on, the second passenger
+    // walking.
+    void showSecondPassengerScene();
 };
