@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "platform/Log.h"
 #include "platform/Settings.h"
@@ -9,41 +10,49 @@
 
 namespace platform::adsdk {
 
+namespace {
+// One table per enum serves both directions; a value missing from it reads as the first entry.
+template <typename E>
+using Named = std::pair<E, const char*>;
+
+constexpr Named<FillMode> kFillModeNames[]{
+    {FillMode::Fill, "fill"},
+    {FillMode::NoFill, "nofill"},
+    {FillMode::FailToShow, "fail-to-show"},
+    {FillMode::Slow, "slow"},
+};
+
+constexpr Named<AdFormat> kAdFormatNames[]{
+    {AdFormat::Banner, "banner"},
+    {AdFormat::Interstitial, "interstitial"},
+    {AdFormat::Rewarded, "rewarded"},
+};
+
+template <typename E, size_t N>
+const char* nameIn(const Named<E> (&table)[N], E value) {
+    for (const auto& [v, name] : table)
+        if (v == value) return name;
+    return table[0].second;
+}
+}  // namespace
+
 std::optional<FillMode> parseFillMode(const std::string& name) {
-    if (name == "fill") return FillMode::Fill;
-    if (name == "nofill") return FillMode::NoFill;
-    if (name == "fail-to-show") return FillMode::FailToShow;
-    if (name == "slow") return FillMode::Slow;
+    for (const auto& [mode, text] : kFillModeNames)
+        if (name == text) return mode;
     return std::nullopt;
 }
 
 const char* toString(FillMode mode) {
-    switch (mode) {
-        case FillMode::Fill:
-            return "fill";
-        case FillMode::NoFill:
-            return "nofill";
-        case FillMode::FailToShow:
-            return "fail-to-show";
-        case FillMode::Slow:
-            return "slow";
-    }
-    return "fill";
+    return nameIn(kFillModeNames, mode);
 }
 
 const char* toString(AdFormat format) {
-    switch (format) {
-        case AdFormat::Banner:
-            return "banner";
-        case AdFormat::Interstitial:
-            return "interstitial";
-        case AdFormat::Rewarded:
-            return "rewarded";
-    }
-    return "banner";
+    return nameIn(kAdFormatNames, format);
 }
 
-SimulatedAdConfig SimulatedAdConfig::fromSettings() { return fromSettings(SimulatedAdConfig{}); }
+SimulatedAdConfig SimulatedAdConfig::fromSettings() {
+    return fromSettings(SimulatedAdConfig{});
+}
 
 SimulatedAdConfig SimulatedAdConfig::fromSettings(const SimulatedAdConfig& defaults) {
     SimulatedAdConfig d = defaults;
