@@ -8,6 +8,7 @@
 #include "analytics/AnalyticsStarter.h"
 #include "platform/Engine.h"
 #include "platform/Trace.h"
+#include "support/PlugIn.h"
 
 using namespace platform;
 
@@ -16,9 +17,7 @@ namespace {
 class AnalyticsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto owned = std::make_unique<RecordingAnalytics>();
-        rec = owned.get();
-        engine.services().analytics = std::move(owned);
+        rec = testsupport::plugIn<RecordingAnalytics>(engine.services().analytics);
     }
     void TearDown() override { trace::setSink(nullptr); }
 

@@ -8,6 +8,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/adsdk/SimulatedAdNetwork.h"
+#include "support/PlugIn.h"
 
 using namespace platform;
 using platform::adsdk::AdFormat;
@@ -19,9 +20,7 @@ class AuxiliaryAdsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         MobAdsNetwork::resetProcessState();
-        auto owned = std::make_unique<SimulatedAdNetwork>();
-        net = owned.get();
-        engine.services().ads = std::move(owned);
+        net = testsupport::plugIn<SimulatedAdNetwork>(engine.services().ads);
     }
 
     void buildPanel(Scene& s) {

@@ -7,6 +7,7 @@
 #include "platform/ui/Slider.h"
 #include "scenes/FrontEndWidgets.h"
 #include "support/FrontEndHarness.h"
+#include "support/PlugIn.h"
 
 using namespace platform;
 using platform::adsdk::AdFormat;
@@ -28,9 +29,7 @@ protected:
         engine = std::make_unique<Engine>(cfg);
         adsdk::SimulatedAdConfig adCfg;
         adCfg.fill = fill;
-        auto n = std::make_unique<adsdk::SimulatedAdNetwork>(adCfg);
-        ads = n.get();
-        engine->services().ads = std::move(n);
+        ads = testsupport::plugIn<adsdk::SimulatedAdNetwork>(engine->services().ads, adCfg);
         device = dynamic_cast<RecordingDevice*>(engine->services().device.get());
         auto builder = [target](Scene& s) {
             frontendtest::ensureAdManager(s);

@@ -7,6 +7,7 @@
 #include "platform/PrefKeys.h"
 #include "platform/ui/Button.h"
 #include "support/FrontEndHarness.h"
+#include "support/PlugIn.h"
 
 using frontendtest::Game;
 using frontendtest::TempDir;
@@ -231,9 +232,7 @@ TEST_F(MenuButtonsTest, PlayRateAndPolicyLink) {
 
 TEST_F(MenuButtonsTest, AcceptanceIsTheOneWriteFlushedAtOnce) {
     Game g(dir.path);
-    auto memory = std::make_unique<platform::MemoryPreferenceStore>();
-    auto* store = memory.get();
-    g.engine.services().prefs = std::move(memory);
+    auto* store = testsupport::plugIn<platform::MemoryPreferenceStore>(g.engine.services().prefs);
     g.start(scenes::kMainMenu);
     menu(g).changeSettings(0);
     menu(g).Rate();

@@ -7,6 +7,7 @@
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "platform/adsdk/SimulatedAdNetwork.h"
+#include "support/PlugIn.h"
 
 using namespace platform;
 using platform::adsdk::AdFormat;
@@ -29,9 +30,7 @@ class MobAdsNetworkTest : public ::testing::Test {
 protected:
     void SetUp() override {
         MobAdsNetwork::resetProcessState();
-        auto owned = std::make_unique<SimulatedAdNetwork>();
-        net = owned.get();
-        engine.services().ads = std::move(owned);
+        net = testsupport::plugIn<SimulatedAdNetwork>(engine.services().ads);
         device().reach = Reachability::ViaLocalAreaNetwork;
         engine.setBuildList({[this](Scene& s) { build(s, "com.pillion.game"); },
                              [this](Scene& s) { build(s, "com.other.copy"); }});

@@ -113,6 +113,13 @@ protected:
                record(2, "com.maker.two", false, "http://promo.test/b.png") + "," +
                record(3, "com.pillion.game", true, "http://promo.test/c.png") + "]";
     }
+
+    // A catalogue of one shown record, com.a, whose icon a.png answers.
+    void answerOneShownRecord() {
+        http.client->answer(kCatalogue, ScriptedHttpClient::Reply::ok(
+                                            "[" + record(1, "com.a", true, "http://promo.test/a.png") + "]"));
+        http.client->answer("http://promo.test/a.png", ScriptedHttpClient::Reply::ok(pngA));
+    }
 };
 
 TEST_F(ServerIconADTest, CatalogueIsLoggedSplitFilteredAndShown) {
@@ -187,9 +194,7 @@ TEST_F(ServerIconADTest, AnyAnswerButA200IsLoggedAndAskedAgainAfterTheWait) {
 }
 
 TEST_F(ServerIconADTest, ALaterServiceObjectIsDestroyedAndItsButtonAdopted) {
-    http.client->answer(kCatalogue, ScriptedHttpClient::Reply::ok(
-                                        "[" + record(1, "com.a", true, "http://promo.test/a.png") + "]"));
-    http.client->answer("http://promo.test/a.png", ScriptedHttpClient::Reply::ok(pngA));
+    answerOneShownRecord();
     game.start();
     game.engine.runFrames(3);
     ServerIconAD* first = game.service();
@@ -280,9 +285,7 @@ TEST_F(ServerIconADTest, BackKeySwitchesScenesAtMostOncePerSecondOfRealTime) {
 }
 
 TEST_F(ServerIconADTest, SlotsPollAtTheServiceWaitWhileOffline) {
-    http.client->answer(kCatalogue, ScriptedHttpClient::Reply::ok(
-                                        "[" + record(1, "com.a", true, "http://promo.test/a.png") + "]"));
-    http.client->answer("http://promo.test/a.png", ScriptedHttpClient::Reply::ok(pngA));
+    answerOneShownRecord();
     game.device->reach = Reachability::NotReachable;
     game.start();
     game.engine.runFor(50);
@@ -304,9 +307,7 @@ TEST_F(ServerIconADTest, SlotsPollAtTheServiceWaitWhileOffline) {
 }
 
 TEST_F(ServerIconADTest, ShowAdIconPutsTheIconOnTheServiceWithAFreshClickBox) {
-    http.client->answer(kCatalogue, ScriptedHttpClient::Reply::ok(
-                                        "[" + record(1, "com.a", true, "http://promo.test/a.png") + "]"));
-    http.client->answer("http://promo.test/a.png", ScriptedHttpClient::Reply::ok(pngA));
+    answerOneShownRecord();
     game.start();
     game.engine.runFrames(4);
     ServerIconAD* s = game.service();

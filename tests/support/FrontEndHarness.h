@@ -27,6 +27,7 @@
 #include "platform/ui/UiEvents.h"
 #include "promo/ServerIconAD.h"
 #include "scenes/Scenes.h"
+#include "PlugIn.h"
 
 namespace frontendtest {
 
@@ -77,15 +78,11 @@ public:
         platform::Time::setTimeScale(1);
         auto& s = engine.services();
         s.prefs = platform::SqlitePreferenceStore::open(dataDir);
-        auto a = std::make_unique<platform::RecordingAnalytics>();
-        analytics = a.get();
-        s.analytics = std::move(a);
+        analytics = testsupport::plugIn<platform::RecordingAnalytics>(s.analytics);
         device = dynamic_cast<platform::RecordingDevice*>(s.device.get());
         audio = dynamic_cast<platform::RecordingAudio*>(s.audio.get());
         adConfig.autoCompleteSeconds = adConfig.autoCompleteSeconds < 0 ? 6 : adConfig.autoCompleteSeconds;
-        auto n = std::make_unique<platform::adsdk::SimulatedAdNetwork>(adConfig);
-        ads = n.get();
-        s.ads = std::move(n);
+        ads = testsupport::plugIn<platform::adsdk::SimulatedAdNetwork>(s.ads, adConfig);
         auto list = scenes::buildList();
         for (auto& builder : list)
             builder = [inner = builder](platform::Scene& scene) {

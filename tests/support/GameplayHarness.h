@@ -29,6 +29,7 @@
 #include "platform/bike/MotorbikeController.h"
 #include "platform/ui/Image.h"
 #include "scenes/Scenes.h"
+#include "PlugIn.h"
 
 namespace missiontest {
 
@@ -52,9 +53,7 @@ public:
         BGMLoop::resetProcessState();
         platform::log::setConsole(false);
         auto& s = engine.services();
-        auto a = std::make_unique<platform::RecordingAnalytics>();
-        analytics = a.get();
-        s.analytics = std::move(a);
+        analytics = testsupport::plugIn<platform::RecordingAnalytics>(s.analytics);
         audio = dynamic_cast<platform::RecordingAudio*>(s.audio.get());
         device = dynamic_cast<platform::RecordingDevice*>(s.device.get());
         LevelSelection::SelectedLevel = level;
