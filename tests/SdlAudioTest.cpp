@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "platform/AudioSource.h"
@@ -155,6 +157,31 @@ TEST(SdlAudioDevice, NoDeviceMeansSilenceAndOneLogLine) {
     int lines = 0;
     for (const std::string& l : capture.lines()) lines += l.rfind("no audio device", 0) == 0;
     EXPECT_EQ(lines, 1);
+}
+
+// With no sound card and no sound server SDL is not even asked (its ALSA back end would print a page of its
+// own errors): one line of ours, then silence.
+TEST(SdlAudioDevice, NoSoundHardwareIsOneLineNotAPageOfErrors) {
+    if (std::filesystem::exists("/dev/snd")) GTEST_SKIP() << "this machine has a sound card";
+    struct Env {
+        const char* name;
+        std::string saved;
+        bool had;
+    } vars[] = {{"SDL_AUDIODRIVER", "", false}, {"PULSE_SERVER", "", false}, {"XDG_RUNTIME_DIR", "", false}};
+    for (Env& v : vars) {
+        const char* old = std::getenv(v.name);
+        v.had = old != nullptr;
+        v.saved = old ? old : "";
+        unsetenv(v.name);
+    }
+    log::Capture capture;
+    {
+        SdlAudio audio(true);
+        EXPECT_FALSE(audio.deviceOpen());
+    }
+    for (Env& v : vars)
+        if (v.had) setenv(v.name, v.saved.c_str(), 1);
+    EXPECT_EQ(capture.lines(), std::vector<std::string>{"no audio device (no sound card or sound server): the game runs silent"});
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/AudioSource.h"
 #include "platform/Assets.h"
@@ -16,8 +18,28 @@
 
 namespace platform::sdl {
 
+namespace {
+
+// Whether any sound output could exist here. Without a sound server and without /dev/snd, SDL ends up in ALSA,
+// whose library prints a screenful of its own errors before failing; we say it once instead.
+bool anySoundOutput() {
+    if (const char* d = std::getenv("SDL_AUDIODRIVER"); d && *d) return true;  // asked for (dummy, disk ...)
+    if (const char* p = std::getenv("PULSE_SERVER"); p && *p) return true;
+    std::error_code ec;
+    if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run)
+        for (const char* socket : {"pulse/native", "pipewire-0"})
+            if (std::filesystem::exists(std::filesystem::path(run) / socket, ec)) return true;
+    return std::filesystem::exists("/dev/snd", ec);
+}
+
+}  // namespace
+
 SdlAudio::SdlAudio(bool openDevice) {
     if (!openDevice) return;
+    if (!anySoundOutput()) {
+        log::info("no audio device (no sound card or sound server): the game runs silent");
+        return;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log::info(std::string("no audio device (") + SDL_GetError() + "): the game runs silent");
         return;
