@@ -364,6 +364,7 @@ void Engine::frame(double unscaledDelta) {
 
     runSystems(Phase::Input);
     ui::dispatchPointerPresses(inputState);
+    ui::updateHeldButtons(inputState);
     runSystems(Phase::Physics);
     startPass();
     updatePass(false);
@@ -483,6 +484,9 @@ void Input::movePointer(Vec2 p, bool held) {
     auto& in = Engine::current().input();
     in.pointer = p;
     in.pointerHeld = held;
+}
+void Input::setHeldPointers(std::vector<Vec2> points) {
+    Engine::current().input().heldPointers = std::move(points);
 }
 
 }  // namespace platform

@@ -20,6 +20,9 @@ struct InputState {
     std::vector<Vec2> pointerPresses;  // presses this frame, in reference UI coordinates (1920x1080, y down)
     Vec2 pointer{-1, -1};              // pointer position in reference UI coordinates
     bool pointerHeld = false;
+    // Every pointer held down now (each thumb on a touch screen), reference UI coordinates; `pointer` counts
+    // as held too while `pointerHeld`.
+    std::vector<Vec2> heldPointers;
 };
 
 class Input {
@@ -36,6 +39,7 @@ public:
     static void setKey(Key key, bool held);
     static void pressPointer(Vec2 referencePoint);
     static void movePointer(Vec2 referencePoint, bool held);
+    static void setHeldPointers(std::vector<Vec2> referencePoints);
 };
 
 }  // namespace platform

@@ -93,7 +93,8 @@ void buildGameplay(platform::Scene& scene) {
     GameObject* controlls = fill(scene, root, "Controlls");
     label(scene, controlls, "DriveHint", "Arrows or WASD to ride, Space to brake", kBottom, {0, -40},
           {1200, 50}, 30, Color::rgb(1, 1, 1, 0.8f));
-    GameObject* miniMap = panel(scene, root, "MiniMap", kBottomLeft, {30 + 170, -30 - 170}, {340, 340},
+    // Placed by its bottom-left corner, 30 in from the corner of the screen.
+    GameObject* miniMap = panel(scene, root, "MiniMap", kBottomLeft, {30, -30}, {340, 340},
                                 Color::rgb(0.08f, 0.1f, 0.14f, 0.75f), 24);
     miniMap->getComponent<platform::ui::Image>()->raycastTarget = false;
     GameObject* timerBox =

@@ -187,6 +187,7 @@ void SdlInput::refresh() {
     std::vector<Vec2> held;
     if (mouseHeld) held.push_back(mouse);
     for (auto& [id, p] : fingers) held.push_back(p);
+    Input::setHeldPointers(held);  // every thumb, for the engine's held buttons
     for (Vec2 p : held) {
         ui::Button* b = nullptr;
         ui::hitTest(p, &b);

@@ -1,6 +1,7 @@
 #include "platform/ui/Button.h"
 
 #include "platform/GameObject.h"
+#include "platform/Time.h"
 #include "platform/ui/Image.h"
 
 namespace platform::ui {
@@ -25,6 +26,10 @@ bool Button::press() {
         if (!alive || gameObject().destroyed()) break;
     }
     return true;
+}
+
+bool Button::held() const {
+    return heldFrame == Time::frameCount() && interactable && isActiveAndEnabled();
 }
 
 void Button::setPicture(PictureRef picture) {

@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Input.h"
 #include "platform/ui/Picture.h"
 
 namespace platform::ui {
+
+void updateHeldButtons(const InputState& input);
 
 class Button : public Component {
 public:
@@ -23,6 +26,10 @@ public:
 
     // Runs the listeners if the button is active, enabled and interactable; returns whether it did.
     bool press();
+    // A pointer is held down over this button now: it is (inside) the topmost target under a held pointer in
+    // this frame's UI dispatch. A pointer that slides onto the button holds it, one that slides off lets go;
+    // presses are unaffected. False while the button is inactive, disabled or not interactable.
+    bool held() const;
 
     // Shows a different picture on this button's Image (the settings toggles swap theirs).
     void setPicture(PictureRef picture);
@@ -32,7 +39,10 @@ public:
     static void setPressHook(std::function<void(Button&)> hook);
 
 private:
+    friend void updateHeldButtons(const InputState& input);
+
     std::vector<std::function<void()>> listeners;
+    long heldFrame = -1;  // the frame in which a pointer was last held over it
 };
 
 }  // namespace platform::ui

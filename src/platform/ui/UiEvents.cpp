@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Engine.h"
+#include "platform/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -56,6 +57,18 @@ void dispatchPointerPresses(const InputState& input) {
         Button* b = nullptr;
         hitTest(p, &b);
         if (b) b->press();
+    }
+}
+
+void updateHeldButtons(const InputState& input) {
+    std::vector<Vec2> points = input.heldPointers;
+    if (input.pointerHeld) points.push_back(input.pointer);
+    if (points.empty()) return;
+    long frame = Time::frameCount();
+    for (Vec2 p : points) {
+        Button* b = nullptr;
+        hitTest(p, &b);
+        if (b) b->heldFrame = frame;
     }
 }
 

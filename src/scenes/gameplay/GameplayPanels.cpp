@@ -14,6 +14,7 @@
 #include "frontend/LevlCom.h"
 #include "platform/AudioSource.h"
 #include "platform/Scene.h"
+#include "platform/bike/TouchDriveButtons.h"
 #include "scenes/FrontEndWidgets.h"
 #include "scenes/Scenes.h"
 #include "scenes/UiBuilder.h"
@@ -41,6 +42,47 @@ Button* panelButton(Scene& scene, GameObject* card, const std::string& name, con
     Button* b = frontend::cardButton(scene, card, name, caption, position, size, color);
     b->addListener([btns, handler] { (btns->*handler)(); });
     return b;
+}
+
+constexpr float kDriveButtonSize = 210;
+
+// A round, see-through driving button for a thumb, showing one of the window's built-in symbols. Placed by
+// the corner named by `anchor`.
+Button* driveButton(Scene& scene, GameObject* parent, const std::string& name, const std::string& symbol,
+                    Vec2 anchor, Vec2 position, Color color) {
+    constexpr float kSize = kDriveButtonSize;
+    Button* b = button(scene, parent, name, "", anchor, position, {kSize, kSize}, color);
+    b->gameObject().getComponent<platform::ui::Image>()->cornerRadius = kSize / 2;
+    GameObject* icon =
+        node(scene, &b->gameObject(), name + "Icon", kCenter, {0, 0}, {kSize * 0.6f, kSize * 0.6f});
+    auto* img = icon->addComponent<platform::ui::Image>();
+    img->picture = platform::ui::Picture::named(symbol);
+    img->color = Color::rgb(1, 1, 1, 0.9f);
+    img->raycastTarget = false;
+    return b;
+}
+
+// The riding buttons: steering for the left thumb right of the minimap (30 in from the corner, 340 wide),
+// brake and throttle for the right thumb in the bottom-right corner, clear of the minimap and the pause
+// button.
+void addDriveButtons(Scene& scene, GameObject* controlls, GameObject* motorBike) {
+    auto* drive = controlls->addComponent<platform::TouchDriveButtons>();
+    drive->bike = motorBike->getComponent<platform::MotorbikeController>();
+    const Color steer = Color::rgb(0.05f, 0.07f, 0.1f, 0.4f);
+    constexpr float kMargin = 30, kGap = 20, kStep = kDriveButtonSize + kGap;
+    const float left = kMargin + 340 + kMargin;
+    drive->steerLeft =
+        driveButton(scene, controlls, "SteerLeft", "arrow_left", kBottomLeft, {left, -kMargin}, steer);
+    drive->steerRight = driveButton(scene, controlls, "SteerRight", "arrow_right", kBottomLeft,
+                                    {left + kStep, -kMargin}, steer);
+    drive->accelerate = driveButton(scene, controlls, "Accelerate", "arrow_up", kBottomRight,
+                                    {-kMargin, -kMargin}, Color::rgb(0.12f, 0.58f, 0.3f, 0.45f));
+    drive->brake = driveButton(scene, controlls, "Brake", "brake", kBottomRight, {-kMargin - kStep, -kMargin},
+                               Color::rgb(0.75f, 0.16f, 0.14f, 0.45f));
+    // The keyboard hint sat where the thumbs now go: above them, between the two groups.
+    if (GameObject* hint = controlls->findChild("DriveHint"))
+        hint->getComponent<platform::ui::RectTransform>()->place(
+            kBottom, {0, -kMargin - kDriveButtonSize - 30}, {1000, 46});
 }
 
 }  // namespace
@@ -78,6 +120,7 @@ void buildGameplayPanels(platform::Scene& scene) {
     Button* pause = frontend::pictureButton(scene, controlls, "Pause", "pause", kTopRight, {-100, 100}, 120);
     pause->gameObject().getComponent<platform::ui::Image>()->color = Color::rgb(0.98f, 0.71f, 0.16f);
     pause->addListener([btns] { btns->Pause(); });
+    addDriveButtons(scene, controlls, motorBike);
 
     // Briefing: the mission's goal over the frozen city.
     GameObject* destCard = frontend::furnishModal(scene, destPanel, {1240, 600}, "YOUR NEXT RIDE");
