@@ -18,6 +18,7 @@
 
 #include "platform/LinuxDevice.h"
 #include "platform/Log.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -116,14 +117,9 @@ struct Recorded {
 class DeviceUrlTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "pillion-device-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-        opener = dir / "opener";
         std::ofstream(opener) << kRecorder;
         fs::permissions(opener, fs::perms::owner_all);
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     // Waits for the opener's record; nothing when it did not run within `wait`.
     std::optional<Recorded> record(std::chrono::milliseconds wait = std::chrono::seconds(10)) {
@@ -155,8 +151,9 @@ protected:
         return false;
     }
 
-    fs::path dir;
-    fs::path opener;
+    testsupport::TempDir scratch{"pillion-device"};
+    fs::path dir = scratch.path;
+    fs::path opener = dir / "opener";
 };
 
 TEST_F(DeviceUrlTest, ShellMetacharactersReachTheOpenerAsOneArgument) {

@@ -16,6 +16,7 @@
 
 #include "platform/Log.h"
 #include "platform/analyticsdk/JsonLinesAnalytics.h"
+#include "support/TempDir.h"
 
 using namespace platform;
 using nlohmann::json;
@@ -26,15 +27,6 @@ namespace {
 
 class JsonLinesAnalyticsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("pillion-analytics-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        file = (dir / "analytics.jsonl").string();
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     // Every line of the file, each parsed on its own (a broken line fails the test).
     std::vector<json> readLines() const {
         std::vector<json> out;
@@ -51,8 +43,9 @@ protected:
         return [this] { return std::chrono::steady_clock::time_point(now); };
     }
 
-    fs::path dir;
-    std::string file;
+    testsupport::TempDir scratch{"pillion-analytics"};
+    fs::path dir = scratch.path;
+    std::string file = (dir / "analytics.jsonl").string();
     std::chrono::steady_clock::duration now{};
 };
 

@@ -22,6 +22,7 @@
 #include "platform/SqlitePreferenceStore.h"
 #include "scenes/city/MissionStops.h"
 #include "support/GameplayHarness.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -351,13 +352,10 @@ INSTANTIATE_TEST_SUITE_P(OpenLevels, UnlockRuleTest,
 
 TEST_P(UnlockRuleTest, CompletionStoresTheNextLevelOnlyUnderItsRule) {
     const UnlockCase& c = GetParam();
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("pillion-unlock-" + std::to_string(c.level) + "-" + std::to_string(c.stored) + "-" +
-                      std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
+    const testsupport::TempDir dir{"pillion-unlock"};
     {
         Gameplay g(c.level);
-        g.engine.services().prefs = platform::SqlitePreferenceStore::open(dir.string());
+        g.engine.services().prefs = platform::SqlitePreferenceStore::open(dir.path.string());
         if (c.stored >= 0) g.engine.services().prefs->setInt(platform::prefs::kOpenLevels, c.stored);
         g.start();
         g.dismissBriefing();
@@ -369,11 +367,9 @@ TEST_P(UnlockRuleTest, CompletionStoresTheNextLevelOnlyUnderItsRule) {
         EXPECT_TRUE(g.active("LevelCompl"));
     }
     // Read back from the file, as the next launch would.
-    auto reopened = platform::SqlitePreferenceStore::open(dir.string());
+    auto reopened = platform::SqlitePreferenceStore::open(dir.path.string());
     EXPECT_EQ(reopened->getInt(platform::prefs::kOpenLevels), c.expected);
     if (c.expected == 0) EXPECT_FALSE(reopened->hasKey(platform::prefs::kOpenLevels));
-    reopened.reset();
-    std::filesystem::remove_all(dir);
 }
 
 // --- each mission's own differences ------------------------------------------------------------------------

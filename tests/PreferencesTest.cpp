@@ -20,6 +20,7 @@
 #include "platform/Log.h"
 #include "platform/PrefKeys.h"
 #include "platform/SqlitePreferenceStore.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -74,14 +75,6 @@ std::vector<std::string> queryRows(const fs::path& file, const std::string& sql)
 
 class PreferencesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "pillion-prefs-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        root = tmpl;
-        dataDir = root / "share" / "pillion";  // not there yet: open() creates it
-    }
-    void TearDown() override { fs::remove_all(root); }
-
     std::unique_ptr<PreferenceStore> open() { return SqlitePreferenceStore::open(dataDir); }
     fs::path dbFile() const { return dataDir / "prefs.db"; }
 
@@ -96,8 +89,8 @@ protected:
         return out;
     }
 
-    fs::path root;
-    fs::path dataDir;
+    testsupport::TempDir root{"pillion-prefs"};
+    fs::path dataDir = root.path / "share" / "pillion";  // not there yet: open() creates it
 };
 
 // --- values ------------------------------------------------------------------------------------------------

@@ -7,10 +7,11 @@
 
 #include <filesystem>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "PlugIn.h"
+#include "TempDir.h"
 #include "ads/MobAdsNetwork.h"
 #include "frontend/BGMLoop.h"
 #include "frontend/LevelSelection.h"
@@ -27,26 +28,13 @@
 #include "platform/ui/UiEvents.h"
 #include "promo/ServerIconAD.h"
 #include "scenes/Scenes.h"
-#include "PlugIn.h"
 
 namespace frontendtest {
 
 namespace fs = std::filesystem;
 
 // A data dir that is removed with the object.
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::random_device rd;
-        path =
-            fs::temp_directory_path() / ("pillion-frontend-" + std::to_string(rd()) + std::to_string(rd()));
-        fs::create_directories(path);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
+using TempDir = testsupport::TempDir;
 
 inline void resetProcessState() {
     LevelSelection::resetProcessState();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "PlugIn.h"
 #include "ads/MobAdsNetwork.h"
 #include "frontend/BGMLoop.h"
 #include "frontend/LevelSelection.h"
@@ -29,7 +30,6 @@
 #include "platform/bike/MotorbikeController.h"
 #include "platform/ui/Image.h"
 #include "scenes/Scenes.h"
-#include "PlugIn.h"
 
 namespace missiontest {
 
