@@ -132,14 +132,26 @@ TEST_F(SdlInputTest, MouseClicksPressButtonsInCanvasUnits) {
     EXPECT_EQ(presses, 1);
 }
 
-TEST_F(SdlInputTest, HeldPointerOnTheDrivingButtonOpensTheThrottle) {
+TEST_F(SdlInputTest, HeldPointersHoldTheButtonsUnderThem) {
     start(2);
+    auto* gas = engine.find("Accelerate")->getComponent<ui::Button>();
     mouse(SDL_MOUSEBUTTONDOWN, 1200, 650);
+    SDL_Event thumb{};
+    thumb.type = SDL_FINGERDOWN;
+    thumb.tfinger.x = 0.1f;
+    thumb.tfinger.y = 0.1f;
+    thumb.tfinger.fingerId = 7;
+    push(thumb);
     window->step(1.0 / 60);
-    EXPECT_TRUE(MotorbikeController::current()->touch.accelerate);
+    // The mouse on the throttle, a thumb on the pause button: both held at once.
+    EXPECT_TRUE(gas->held());
+    EXPECT_TRUE(button->held());
+    EXPECT_TRUE(gas->pressedVisual);
     mouse(SDL_MOUSEBUTTONUP, 1200, 650);
     window->step(1.0 / 60);
-    EXPECT_FALSE(MotorbikeController::current()->touch.accelerate);
+    EXPECT_FALSE(gas->held());
+    EXPECT_FALSE(gas->pressedVisual) << "let go, it looks plain again";
+    EXPECT_TRUE(button->held());
 }
 
 TEST_F(SdlInputTest, TouchPressesLikeTheMouse) {

@@ -19,8 +19,6 @@ namespace platform::sdl {
 
 namespace {
 
-enum Drive { kLeft, kRight, kAccelerate, kBrake };
-
 bool keyFor(SDL_Keycode k, Key& out) {
     switch (k) {
         case SDLK_ESCAPE: case SDLK_AC_BACK: out = Key::Escape; return true;
@@ -47,16 +45,6 @@ float axis(void* c, SDL_GameControllerAxis a) {
 }
 
 }  // namespace
-
-const std::map<std::string, int>& SdlInput::driveButtonNames() {
-    static const std::map<std::string, int> names = {
-        {"Left", kLeft},          {"LeftBtn", kLeft},        {"SteerLeft", kLeft},
-        {"Right", kRight},        {"RightBtn", kRight},      {"SteerRight", kRight},
-        {"Accelerate", kAccelerate}, {"Accel", kAccelerate}, {"Race", kAccelerate}, {"Throttle", kAccelerate},
-        {"Brake", kBrake},        {"Reverse", kBrake},
-    };
-    return names;
-}
 
 SdlInput::SdlInput() {
     // Touch is handled as touch; SDL's mouse events made from it would press every button twice.
@@ -169,39 +157,31 @@ void SdlInput::handle(const SDL_Event& e) {
 }
 
 void SdlInput::refresh() {
-    // Hover and press looks for the button under the pointer.
+    // Looks: the button under the mouse is hovered; every button under a held pointer is pressed. Last frame's
+    // looks are taken back first, so a released or left button shows its plain state again.
+    for (auto& w : lookedAt)
+        if (ui::Button* b = w.get()) b->hovered = b->pressedVisual = false;
+    lookedAt.clear();
     ui::Button* hovered = nullptr;
     if (mouse.x >= 0) ui::hitTest(mouse, &hovered);
-    if (ui::Button* old = hoveredButton.get(); old && old != hovered) {
-        old->hovered = false;
-        old->pressedVisual = false;
-    }
     if (hovered) {
         hovered->hovered = true;
-        hovered->pressedVisual = mouseHeld;
+        lookedAt.emplace_back(hovered);
     }
-    hoveredButton = Weak<ui::Button>(hovered);
 
-    // Held pointers over the driving buttons steer and drive.
-    touchState = {};
+    // Every held pointer: the buttons under them count as held (the driving buttons of Controlls steer and
+    // drive while held).
     std::vector<Vec2> held;
     if (mouseHeld) held.push_back(mouse);
     for (auto& [id, p] : fingers) held.push_back(p);
-    Input::setHeldPointers(held);  // every thumb, for the engine's held buttons
     for (Vec2 p : held) {
         ui::Button* b = nullptr;
         ui::hitTest(p, &b);
         if (!b) continue;
-        auto it = driveButtonNames().find(b->gameObject().name);
-        if (it == driveButtonNames().end()) continue;
         b->pressedVisual = true;
-        switch (it->second) {
-            case kLeft: touchState.left = true; break;
-            case kRight: touchState.right = true; break;
-            case kAccelerate: touchState.accelerate = true; break;
-            case kBrake: touchState.brake = true; break;
-        }
+        lookedAt.emplace_back(b);
     }
+    Input::setHeldPointers(std::move(held));
 
     pad.connected = controller != nullptr;
     if (controller) {
@@ -209,10 +189,7 @@ void SdlInput::refresh() {
         pad.rightTrigger = std::max(0.f, axis(controller, SDL_CONTROLLER_AXIS_TRIGGERRIGHT));
         pad.leftTrigger = std::max(0.f, axis(controller, SDL_CONTROLLER_AXIS_TRIGGERLEFT));
     }
-    if (MotorbikeController* bike = LiveComponent::check(MotorbikeController::current())) {
-        bike->gamepad = pad;
-        bike->touch = touchState;
-    }
+    if (MotorbikeController* bike = LiveComponent::check(MotorbikeController::current())) bike->gamepad = pad;
 }
 
 }  // namespace platform::sdl

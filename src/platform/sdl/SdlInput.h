@@ -1,13 +1,15 @@
 // SdlInput: turns SDL events into the engine's input state. Keyboard keys go to Input (Escape and the Android
-// back key are the back key), mouse and touch presses go to Input::pressPointer in reference canvas units,
-// held pointers over the Controlls driving buttons and a game controller (A accepts, B/Back is the back key,
-// triggers throttle and brake, left stick steers) go to the motorbike's input. Buttons under the pointer get
-// their hover and press looks. Losing the window's focus during a mission pauses it.
+// back key are the back key), mouse and touch presses go to Input::pressPointer in reference canvas units, a
+// game controller (A accepts, B/Back is the back key, triggers throttle and brake, left stick steers) goes to
+// the motorbike. Buttons under the pointer get
+// their hover and press looks; every held pointer is reported to the engine (held buttons, the driving
+// buttons of Controlls). Losing the window's focus during a mission pauses it.
 #pragma once
 
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/Math.h"
 #include "platform/Weak.h"
@@ -39,12 +41,7 @@ public:
     // A full-screen ad takes presses first; set by the window (returns true when it used the press).
     std::function<bool(Vec2 canvasPoint)> pressFilter;
 
-    // The rider's touch buttons held now (from pointers over the Controlls buttons).
-    const TouchDriveInput& touch() const { return touchState; }
     const GamepadInput& gamepad() const { return pad; }
-
-    // Object names of the on-screen driving buttons, and what each one does.
-    static const std::map<std::string, int>& driveButtonNames();
 
 private:
     void press(Vec2 canvasPoint);
@@ -57,8 +54,7 @@ private:
     std::map<long long, Vec2> fingers;  // held touches, canvas units
     void* controller = nullptr;         // SDL_GameController*
     GamepadInput pad;
-    TouchDriveInput touchState;
-    Weak<ui::Button> hoveredButton;
+    std::vector<Weak<ui::Button>> lookedAt;  // buttons given a hover or press look this frame
 };
 
 }  // namespace platform::sdl
