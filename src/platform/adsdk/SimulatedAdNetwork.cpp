@@ -110,6 +110,8 @@ public:
     bool rewardGranted = false;
 
     double now() const { return clock(); }
+    // Makes `ad` the full-screen ad now up, counts it as shown and raises its opening on the next update.
+    void putUp(std::shared_ptr<FullScreenAd> ad, AdFormat format, const std::string& unit);
     void closeCurrent();
 };
 
@@ -194,13 +196,7 @@ public:
         if (!c || !isLoaded() || c->current) return;
         loaded = false;                                   // an ad is shown once
         if (c->cfg.fill == FillMode::FailToShow) return;  // this format has no failed-to-show event
-        c->current = shared_from_this();
-        c->currentFormat = AdFormat::Interstitial;
-        c->currentUnit = unit;
-        c->shownAt = c->now();
-        c->rewardGranted = false;
-        ++c->shown[static_cast<size_t>(AdFormat::Interstitial)];
-        c->post(1, [self = shared_from_this()] { self->onAdOpening.raise(); });
+        c->putUp(shared_from_this(), AdFormat::Interstitial, unit);
     }
     void destroy() override {
         destroyed = true;
@@ -253,13 +249,7 @@ public:
             return;
         }
         loaded = false;
-        c->current = self;
-        c->currentFormat = AdFormat::Rewarded;
-        c->currentUnit = unit;
-        c->shownAt = c->now();
-        c->rewardGranted = false;
-        ++c->shown[static_cast<size_t>(AdFormat::Rewarded)];
-        c->post(1, [self] { self->onAdOpening.raise(); });
+        c->putUp(self, AdFormat::Rewarded, unit);
     }
 
     void raiseOpening() override { onAdOpening.raise(); }
@@ -271,6 +261,17 @@ public:
     bool loaded = false;
     long loads = 0;
 };
+
+void SimulatedAdNetwork::Core::putUp(std::shared_ptr<FullScreenAd> ad, AdFormat format,
+                                     const std::string& unit) {
+    current = ad;
+    currentFormat = format;
+    currentUnit = unit;
+    shownAt = now();
+    rewardGranted = false;
+    ++shown[static_cast<size_t>(format)];
+    post(1, [ad] { ad->raiseOpening(); });
+}
 
 void SimulatedAdNetwork::Core::closeCurrent() {
     if (!current) return;
