@@ -45,10 +45,13 @@ GameObject* named(const std::string& name) {
     return found;
 }
 
-// Writes the picture as a PNG next to the test run and reads the file back, so the checks see the saved file.
+// Writes the picture as a PNG beside the test binary (screenshots/) and reads the file back, so the checks see
+// the saved file.
 ui::Pixels saved(const ui::Pixels& px, const std::string& name) {
-    std::filesystem::create_directories("screenshots");
-    std::string path = "screenshots/" + name + ".png";
+    std::error_code ec;
+    std::filesystem::path dir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "screenshots";
+    std::filesystem::create_directories(dir, ec);
+    std::string path = (dir / (name + ".png")).string();
     EXPECT_TRUE(sdl::Png::save(px, path));
     auto back = sdl::Png::load(path);
     EXPECT_TRUE(back.has_value()) << path;
