@@ -25,6 +25,13 @@ platform::AudioSource* MenuButtons::music() {
     return Music.get();
 }
 
+void MenuButtons::setMusicVolume(float volume) {
+    if (auto* m = music()) {
+        m->ignoreListenerPause = true;
+        m->volume = volume;
+    }
+}
+
 void MenuButtons::start() {
     platform::services().device->setKeepScreenOn(true);
     if (prefs().getInt(platform::prefs::kPrivPolicy) == kPolicyAccepted) {
@@ -70,16 +77,10 @@ void MenuButtons::SetSettings() {
     if (musicSetting.empty()) {
         prefs().setString(kMusic, kOn);
     } else if (isOn(musicSetting)) {
-        if (auto* m = music()) {
-            m->ignoreListenerPause = true;
-            m->volume = 1;
-        }
+        setMusicVolume(1);
         MusicBtn->setPicture(MusicOn);
     } else {
-        if (auto* m = music()) {
-            m->volume = 0;
-            m->ignoreListenerPause = true;
-        }
+        setMusicVolume(0);
         MusicBtn->setPicture(MusicOff);
     }
 
@@ -108,15 +109,9 @@ void MenuButtons::changeSettings(float settingsButton) {
         if (isOn(prefs().getString(kMusic))) {
             MusicBtn->setPicture(MusicOff);
             prefs().setString(kMusic, kOff);
-            if (auto* m = music()) {
-                m->ignoreListenerPause = true;
-                m->volume = 0;
-            }
+            setMusicVolume(0);
         } else {
-            if (auto* m = music()) {
-                m->ignoreListenerPause = true;
-                m->volume = 1;
-            }
+            setMusicVolume(1);
             MusicBtn->setPicture(MusicOn);
             prefs().setString(kMusic, kOn);
         }

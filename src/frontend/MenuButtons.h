@@ -49,6 +49,8 @@ public:
     platform::AudioSource* music();
 
 private:
+    // The music toggle's effect: the menu music at `volume`, playing on through the sound pause.
+    void setMusicVolume(float volume);
     void SetSettings();
     platform::Sequence ShowBanner();
 };
