@@ -174,8 +174,8 @@ TEST_F(RendererTest, MeshesGoToTheGpuOncePerVersion) {
     mesh->addBox({2, 0, 0}, {1, 1, 1}, Color::rgb(1, 1, 1));  // a new version
     window->step(1.0 / 60);
     EXPECT_EQ(window->timing().meshUploads, 1);
-    // The rebuilt mesh is what is drawn: the second box appears to the left of the first on screen.
-    EXPECT_LT(centroidX(window->capture(), {255, 0, 0}, 30), 620);
+    // The rebuilt mesh is what is drawn: the second box, at +X, appears to the right of the first on screen.
+    EXPECT_GT(centroidX(window->capture(), {255, 0, 0}, 30), 660);
 }
 
 // A merged mesh as large as the city is split into patches of ground; those behind the camera are not drawn.
@@ -374,7 +374,7 @@ TEST_F(RendererTest, MinimapAgreesWithTheView) {
         cam->transform().lookAt(bike->transform().position());
         GameObject* a = s.createObject("Right");
         // The camera's screen-right direction, on the ground.
-        Vec3 screenRight = -cam->transform().right();
+        Vec3 screenRight = cam->transform().right();
         a->transform().setPosition(bike->transform().position() + glm::normalize(Vec3(screenRight.x, 0, screenRight.z)) * 40.f);
         right = a->addComponent<MapItem>();
         GameObject* b = s.createObject("Ahead");

@@ -14,9 +14,11 @@ float Camera::aspect() {
 }
 
 Mat4 Camera::viewMatrix() const {
-    // Our cameras look along their +Z; the GL convention looks down -Z, so flip X and Z.
+    // Cameras look along their +Z and show their +X on the right, as the city's data was laid out (a rider
+    // facing +Z has +X on the right hand). GL looks down -Z: flipping Z alone mirrors the view, so the renderer
+    // turns its front-face winding round for it.
     Mat4 world = glm::translate(Mat4(1), transform().position()) * glm::mat4_cast(transform().rotation()) *
-                 glm::scale(Mat4(1), Vec3(-1, 1, -1));
+                 glm::scale(Mat4(1), Vec3(1, 1, -1));
     return glm::inverse(world);
 }
 
@@ -33,8 +35,7 @@ Vec3 Camera::screenToWorldPoint(const Vec3& screen) const {
     Vec2 ndc{screen.x / size.x * 2 - 1, screen.y / size.y * 2 - 1};
     if (orthographic) {
         float h = orthographicSize, w = h * aspect();
-        // Screen right is the camera's -X: our frames are right-handed with the camera looking along +Z.
-        return transform().position() - transform().right() * (ndc.x * w) + transform().up() * (ndc.y * h) +
+        return transform().position() + transform().right() * (ndc.x * w) + transform().up() * (ndc.y * h) +
                transform().forward() * screen.z;
     }
     Mat4 inv = glm::inverse(projectionMatrix() * viewMatrix());

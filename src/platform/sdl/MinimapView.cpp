@@ -19,7 +19,7 @@ bool MinimapView::draw(GameObject& element, const ui::Rect& r, Painter& p) {
     Vec3 centre = bike ? bike->transform().position() : Vec3(0);
     Vec3 f3 = bike ? bike->transform().forward() : Vec3(0, 0, 1);
     Vec2 fwd = glm::length(Vec2(f3.x, f3.z)) > 1e-4f ? glm::normalize(Vec2(f3.x, f3.z)) : Vec2(0, 1);
-    Vec2 right{-fwd.y, fwd.x};  // the rider's right (y up, right-handed)
+    Vec2 right{fwd.y, -fwd.x};  // the rider's right: +X for a rider facing +Z, as the 3D view shows it
     float scale = r.size.y / metresAcross;
     Vec2 mid = r.center();
     auto toMap = [&](Vec2 world) {
