@@ -9,6 +9,8 @@ server="$(dirname "$bin")/tools/promo-server"
 work=$(mktemp -d)
 trap 'kill "${server_pid:-}" 2>/dev/null; rm -rf "$work"' EXIT
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+# Mesa keeps a few allocations to the end; they are not ours.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 if [[ ! -x "$server" ]] || ! command -v convert >/dev/null; then
     echo "skipped: needs $server and ImageMagick"; exit 0
 fi
