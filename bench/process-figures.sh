@@ -35,7 +35,11 @@ fi
 # Peak RSS while mission 15 (the longest) is ridden to its end under the autopilot.
 /usr/bin/time -f "%M" -o "$work/rss" "$bin" --headless --level 15 --autopilot --network offline \
     --data-dir "$work/rss-data" --frames 30000 >/dev/null 2>&1 || true
-echo "peak RSS during mission 15: $(( $(cat "$work/rss") / 1024 )) MB"
+echo "peak RSS during mission 15, headless: $(( $(cat "$work/rss") / 1024 )) MB"
+# The same with the window (offscreen GL), for 60 s of riding.
+SDL_VIDEODRIVER=offscreen /usr/bin/time -f "%M" -o "$work/rss-window" "$bin" --level 15 --autopilot --network offline \
+    --data-dir "$work/rss-window-data" --frames 3600 >/dev/null 2>&1 || true
+echo "peak RSS during mission 15, window:   $(( $(cat "$work/rss-window") / 1024 )) MB"
 
 # Campaign speed: simulated seconds per wall second over all fifteen missions.
 "$bin" --headless --campaign --data-dir "$work/campaign" | tail -1

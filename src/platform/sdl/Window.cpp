@@ -223,6 +223,10 @@ void Window::Impl::present() {
     SDL_GL_SwapWindow(window);
     timing.renderMs += msSince(t0);
     countFrame();
+    // Start-up is measured to this line (bench/process-figures.sh).
+    static bool first = true;
+    if (first) log::info("first frame presented");
+    first = false;
 }
 
 void Window::Impl::countFrame() {
