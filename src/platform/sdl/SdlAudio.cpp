@@ -77,13 +77,13 @@ void SdlAudio::unlock() const {
 std::shared_ptr<const SdlAudio::Pcm> SdlAudio::load(const std::string& path) {
     if (path.empty()) return nullptr;
     if (auto it = clips.find(path); it != clips.end()) return it->second;
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec fileFormat{};
     Uint8* buf = nullptr;
     Uint32 len = 0;
     std::shared_ptr<Pcm> pcm;
-    if (SDL_LoadWAV(path.c_str(), &spec, &buf, &len)) {
+    if (SDL_LoadWAV(path.c_str(), &fileFormat, &buf, &len)) {
         SDL_AudioCVT cvt;
-        if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, kChannels, kRate) >= 0) {
+        if (SDL_BuildAudioCVT(&cvt, fileFormat.format, fileFormat.channels, fileFormat.freq, AUDIO_F32SYS, kChannels, kRate) >= 0) {
             std::vector<Uint8> work(size_t(len) * std::max(1, cvt.len_mult));
             std::memcpy(work.data(), buf, len);
             cvt.buf = work.data();
