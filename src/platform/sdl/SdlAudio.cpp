@@ -8,8 +8,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/AudioSource.h"
 #include "platform/Assets.h"
+#include "platform/AudioSource.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -20,8 +20,8 @@ namespace platform::sdl {
 
 namespace {
 
-// Whether any sound output could exist here. Without a sound server and without /dev/snd, SDL ends up in ALSA,
-// whose library prints a screenful of its own errors before failing; we say it once instead.
+// Whether any sound output could exist here. Without a sound server and without /dev/snd, SDL ends up in
+// ALSA, whose library prints a screenful of its own errors before failing; we say it once instead.
 bool anySoundOutput() {
     if (const char* d = std::getenv("SDL_AUDIODRIVER"); d && *d) return true;  // asked for (dummy, disk ...)
     if (const char* p = std::getenv("PULSE_SERVER"); p && *p) return true;
@@ -83,7 +83,8 @@ std::shared_ptr<const SdlAudio::Pcm> SdlAudio::load(const std::string& path) {
     std::shared_ptr<Pcm> pcm;
     if (SDL_LoadWAV(path.c_str(), &fileFormat, &buf, &len)) {
         SDL_AudioCVT cvt;
-        if (SDL_BuildAudioCVT(&cvt, fileFormat.format, fileFormat.channels, fileFormat.freq, AUDIO_F32SYS, kChannels, kRate) >= 0) {
+        if (SDL_BuildAudioCVT(&cvt, fileFormat.format, fileFormat.channels, fileFormat.freq, AUDIO_F32SYS,
+                              kChannels, kRate) >= 0) {
             std::vector<Uint8> work(size_t(len) * std::max(1, cvt.len_mult));
             std::memcpy(work.data(), buf, len);
             cvt.buf = work.data();
@@ -190,8 +191,12 @@ int SdlAudio::voiceCount() const {
     return n + (engineOn ? 1 : 0);
 }
 
-bool SdlAudio::engineRunning() const { return engineOn; }
-float SdlAudio::enginePitch() const { return engineOn ? engineVoice.pitch : 0.f; }
+bool SdlAudio::engineRunning() const {
+    return engineOn;
+}
+float SdlAudio::enginePitch() const {
+    return engineOn ? engineVoice.pitch : 0.f;
+}
 
 void SdlAudio::mix(float* out, int frames) {
     std::fill(out, out + size_t(frames) * kChannels, 0.f);
