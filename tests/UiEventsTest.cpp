@@ -8,22 +8,34 @@
 using namespace platform;
 namespace sui = scenes::ui;
 
-TEST(UiEventsTest, PressReachesTheTopmostActiveButtonAndPanelsBlockWhatLiesBehind) {
+namespace {
+
+// Two overlapping buttons (the later sibling on top) and a full-screen panel that can cover both.
+class UiEventsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine.setBuildList({[this](Scene& s) {
+            GameObject* c = sui::canvas(s, "Canvas");
+            back = sui::button(s, c, "Back", "Back", sui::kCenter, {0, 0}, {400, 200});
+            front = sui::button(s, c, "Front", "Front", sui::kCenter, {100, 0}, {400, 200});
+            cover = sui::panel(s, c, "Cover", sui::kCenter, {0, 0}, {1920, 1080}, Color::rgb(0, 0, 0, 0.5f));
+            cover->setActive(false);
+        }});
+        engine.loadFirstScene(0);
+        mid = ui::Canvas::size() * 0.5f;
+    }
     Engine engine;
-    std::vector<std::string> pressed;
     ui::Button *back = nullptr, *front = nullptr;
     GameObject* cover = nullptr;
-    engine.setBuildList({[&](Scene& s) {
-        GameObject* c = sui::canvas(s, "Canvas");
-        back = sui::button(s, c, "Back", "Back", sui::kCenter, {0, 0}, {400, 200});
-        front = sui::button(s, c, "Front", "Front", sui::kCenter, {100, 0}, {400, 200});
-        cover = sui::panel(s, c, "Cover", sui::kCenter, {0, 0}, {1920, 1080}, Color::rgb(0, 0, 0, 0.5f));
-        cover->setActive(false);
-    }});
-    engine.loadFirstScene(0);
+    Vec2 mid;
+};
+
+}  // namespace
+
+TEST_F(UiEventsTest, PressReachesTheTopmostActiveButtonAndPanelsBlockWhatLiesBehind) {
+    std::vector<std::string> pressed;
     back->addListener([&] { pressed.push_back("Back"); });
     front->addListener([&] { pressed.push_back("Front"); });
-    Vec2 mid = ui::Canvas::size() * 0.5f;
 
     struct Case {
         Vec2 at;
@@ -54,21 +66,9 @@ TEST(UiEventsTest, PressReachesTheTopmostActiveButtonAndPanelsBlockWhatLiesBehin
     EXPECT_EQ(pressed, (std::vector<std::string>{"Back"}));
 }
 
-TEST(UiEventsTest, HeldFollowsTheTopmostTargetUnderEachHeldPointerAndLeavesPressesAlone) {
-    Engine engine;
+TEST_F(UiEventsTest, HeldFollowsTheTopmostTargetUnderEachHeldPointerAndLeavesPressesAlone) {
     int backPresses = 0;
-    ui::Button *back = nullptr, *front = nullptr;
-    GameObject* cover = nullptr;
-    engine.setBuildList({[&](Scene& s) {
-        GameObject* c = sui::canvas(s, "Canvas");
-        back = sui::button(s, c, "Back", "Back", sui::kCenter, {0, 0}, {400, 200});
-        front = sui::button(s, c, "Front", "Front", sui::kCenter, {100, 0}, {400, 200});
-        cover = sui::panel(s, c, "Cover", sui::kCenter, {0, 0}, {1920, 1080}, Color::rgb(0, 0, 0, 0.5f));
-        cover->setActive(false);
-    }});
-    engine.loadFirstScene(0);
     back->addListener([&] { ++backPresses; });
-    Vec2 mid = ui::Canvas::size() * 0.5f;
     Vec2 onBackOnly = mid + Vec2(-150, 0), onBoth = mid + Vec2(50, 0), nowhere = mid + Vec2(0, 400);
 
     struct Case {
