@@ -22,6 +22,17 @@ namespace {
 constexpr float kWheelRadius = 0.33f;
 constexpr size_t kChunkTriangles = 4096;  // meshes above this are split into patches of ground
 constexpr float kChunkSize = 90.f;        // metres, side of a patch
+// A software rasteriser (llvmpipe) bins every triangle of a submission into screen tiles before drawing any, at
+// a few hundred bytes per triangle: a whole city view held tens of megabytes. Sent in batches of this size, with
+// at most one batch drawing while the next is binned, that stays at a few megabytes. A GPU needs no such pacing.
+constexpr int kBatchTriangles = 8000;
+
+bool softwareRasteriser() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    std::string r = name ? name : "";
+    return r.find("llvmpipe") != std::string::npos || r.find("softpipe") != std::string::npos ||
+           r.find("swrast") != std::string::npos;
+}
 
 const char* kVertex = R"(
 layout(location = 0) in vec3 aPos;
@@ -143,11 +154,13 @@ std::shared_ptr<Mesh> makeRing() {
 Renderer::Renderer() = default;
 
 Renderer::~Renderer() {
+    endPacing();
     for (auto& [k, g] : gpuMeshes) release(g);
 }
 
 bool Renderer::init() {
     if (!shader.build("scene", kVertex, kFragment)) return false;
+    batchLimit = softwareRasteriser() ? kBatchTriangles : 0;
     unitBox = Mesh::box({1, 1, 1});
     unitSphere = std::make_shared<Mesh>();
     unitSphere->addSphere({0, 0, 0}, 1, Color{}, 12);
@@ -182,6 +195,15 @@ Renderer::GpuMesh* Renderer::upload(const std::shared_ptr<Mesh>& mesh) {
         Vec4 c = i < m.colors.size() ? m.colors[i] : Vec4(1);
         data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, c.x, c.y, c.z, c.w});
     }
+    if (!g.vao) {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ebo);
+    }
+    // The driver keeps its own copy: ours goes before the index lists are built, not to hold the city twice over.
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+    data = {};
     // Indices past the vertex list would read outside the buffer: drop such triangles. Large meshes (the merged
     // city) are sorted into square patches of ground so that what lies outside the view is not sent at all.
     auto n = static_cast<std::uint32_t>(m.positions.size());
@@ -213,16 +235,10 @@ Renderer::GpuMesh* Renderer::upload(const std::shared_ptr<Mesh>& mesh) {
         ch.center = (lo + hi) * 0.5f;
         ch.radius = glm::length(hi - lo) * 0.5f;
         idx.insert(idx.end(), list.begin(), list.end());
+        list = {};
         g.chunks.push_back(ch);
     }
-    if (!g.vao) {
-        glGenVertexArrays(1, &g.vao);
-        glGenBuffers(1, &g.vbo);
-        glGenBuffers(1, &g.ebo);
-    }
     glBindVertexArray(g.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(std::uint32_t)), idx.data(), GL_STATIC_DRAW);
     const GLsizei stride = 10 * sizeof(float);
@@ -321,6 +337,7 @@ void Renderer::flushDraws(std::vector<Draw>& list) {
             shader.set("uUnlit", d.unlit ? 1.f : 0.f);
             if (!last || last->mesh != d.mesh) glBindVertexArray(d.mesh->vao);
         }
+        pace(d.chunk->count / 3);
         glDrawElements(GL_TRIANGLES, d.chunk->count, GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(size_t(d.chunk->first) * sizeof(std::uint32_t)));
         ++frameStats.drawCalls;
@@ -329,6 +346,30 @@ void Renderer::flushDraws(std::vector<Draw>& list) {
     }
     glBindVertexArray(0);
     list.clear();
+}
+
+void Renderer::pace(int triangles) {
+    if (!batchLimit) return;
+    batchTriangles += triangles;
+    if (batchTriangles < batchLimit) return;
+    batchTriangles = triangles;
+    // Sends the batch queued so far to be drawn, then waits for the one before it (maybe the last frame's): the
+    // driver's tile bins hold two batches at most, and its threads always have one to draw. The order of
+    // drawing, so the picture, is unchanged.
+    auto previous = static_cast<GLsync>(batchFence);
+    batchFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
+    if (previous) {
+        while (glClientWaitSync(previous, 0, 1'000'000'000) == GL_TIMEOUT_EXPIRED) {
+        }
+        glDeleteSync(previous);
+    }
+}
+
+void Renderer::endPacing() {
+    if (batchFence) glDeleteSync(static_cast<GLsync>(batchFence));
+    batchFence = nullptr;
+    batchTriangles = 0;
 }
 
 void Renderer::updateBike(GameObject& bike, MotorbikeController& c) {

@@ -89,6 +89,8 @@ private:
     bool visible(const Chunk& c, const Mat4& model) const;
     void submit(GpuMesh* mesh, const Mat4& model, const Color& color, bool unlit, bool transparent);
     void flushDraws(std::vector<Draw>& list);
+    void pace(int triangles);
+    void endPacing();
     void updateBike(GameObject& bike, MotorbikeController& c);
     Mat4 bikeLean(GameObject& bike, MotorbikeController& c);
     void drawBuiltinBike(const Mat4& frame, float wheelAngle, float steer, const Color& paint);
@@ -108,6 +110,10 @@ private:
     long snapshotFrame = 0;
     long frameCounter = 0;
     double markerClock = 0;
+    // Submission in batches (see pace): triangles queued since the last batch, and the fence ending that batch.
+    int batchLimit = 0;  // 0: not paced
+    int batchTriangles = 0;
+    void* batchFence = nullptr;
 };
 
 }  // namespace platform::sdl

@@ -51,6 +51,9 @@ struct Window::Impl {
     std::vector<std::string> shots;
     FrameTiming timing;
     std::deque<Clock::time_point> recentFrames;
+    // Marks the end of the last presented frame. A software rasteriser (llvmpipe) otherwise lets the CPU queue
+    // frame after frame of binned geometry, each holding tens of megabytes, when drawing falls behind.
+    GLsync frameFence = nullptr;
 
     bool makeContext(bool es);
     Vec2 drawable() const {
@@ -70,6 +73,11 @@ struct Window::Impl {
     void present();
     ui::Pixels read();
     void countFrame();
+    void throttle();
+    void dropFence() {
+        if (frameFence) glDeleteSync(frameFence);
+        frameFence = nullptr;
+    }
 };
 
 bool Window::Impl::makeContext(bool es) {
@@ -146,6 +154,7 @@ Window::~Window() {
     Impl& m = *impl;
     if (m.context) {
         // GL objects go while their context is still current.
+        m.dropFence();
         m.renderer.reset();
         m.ui.reset();
         SDL_GL_DeleteContext(m.context);
@@ -221,12 +230,24 @@ void Window::Impl::draw(float alpha) {
 void Window::Impl::present() {
     auto t0 = Clock::now();
     SDL_GL_SwapWindow(window);
+    throttle();
     timing.renderMs += msSince(t0);
     countFrame();
     // Start-up is measured to this line (bench/process-figures.sh).
     static bool first = true;
     if (first) log::info("first frame presented");
     first = false;
+}
+
+void Window::Impl::throttle() {
+    // At most one frame in flight: the one just presented may still be drawing while the next is simulated and
+    // queued, the one before it must be done. Drivers that already block in the swap return at once.
+    if (frameFence) {
+        while (glClientWaitSync(frameFence, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000) == GL_TIMEOUT_EXPIRED) {
+        }
+        dropFence();
+    }
+    frameFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
 void Window::Impl::countFrame() {
