@@ -99,6 +99,27 @@ public:
 
     int loadDelay() const { return cfg.fill == FillMode::Slow ? cfg.slowLoadFrames : cfg.loadFrames; }
 
+    // Records a load request and answers it after the load delay: filled (the ad's filled(), then its loaded
+    // event) or failed with no fill. A later load of the same ad, or its destruction, makes the answer stale.
+    template <class Ad>
+    void answerLoad(std::shared_ptr<Ad> ad, AdFormat format, const AdRequest& request) {
+        recorded.push_back({format, ad->unit, request});
+        long generation = ++ad->loads;
+        bool fills = cfg.fill != FillMode::NoFill;
+        post(loadDelay(), [ad, generation, fills] {
+            if (generation != ad->loads) return;
+            if constexpr (requires { ad->destroyed; }) {
+                if (ad->destroyed) return;  // rewarded ads have no destroy
+            }
+            if (!fills) {
+                ad->onAdFailedToLoad.raise(kNoFill);
+                return;
+            }
+            ad->filled();
+            ad->onAdLoaded.raise();
+        });
+    }
+
     // Banners that exist (weak: the game decides when they go).
     std::vector<std::weak_ptr<class SimBanner>> banners;
 
@@ -132,19 +153,11 @@ public:
     void loadAd(const AdRequest& request) override {
         auto c = core.lock();
         if (!c || destroyed) return;
-        c->recorded.push_back({AdFormat::Banner, unit, request});
-        long generation = ++loads;
-        bool fills = c->cfg.fill != FillMode::NoFill;
-        c->post(c->loadDelay(), [self = shared_from_this(), generation, fills] {
-            if (self->destroyed || generation != self->loads) return;
-            if (!fills) {
-                self->onAdFailedToLoad.raise(kNoFill);
-                return;
-            }
-            self->loaded = true;
-            self->shownFlag = true;  // a banner that finishes loading shows itself
-            self->onAdLoaded.raise();
-        });
+        c->answerLoad(shared_from_this(), AdFormat::Banner, request);
+    }
+    void filled() {
+        loaded = true;
+        shownFlag = true;  // a banner that finishes loading shows itself
     }
     void show() override {
         if (!destroyed) shownFlag = true;
@@ -176,20 +189,10 @@ public:
     void loadAd(const AdRequest& request) override {
         auto c = core.lock();
         if (!c || destroyed) return;
-        c->recorded.push_back({AdFormat::Interstitial, unit, request});
         loaded = false;
-        long generation = ++loads;
-        bool fills = c->cfg.fill != FillMode::NoFill;
-        c->post(c->loadDelay(), [self = shared_from_this(), generation, fills] {
-            if (self->destroyed || generation != self->loads) return;
-            if (!fills) {
-                self->onAdFailedToLoad.raise(kNoFill);
-                return;
-            }
-            self->loaded = true;
-            self->onAdLoaded.raise();
-        });
+        c->answerLoad(shared_from_this(), AdFormat::Interstitial, request);
     }
+    void filled() { loaded = true; }
     bool isLoaded() const override { return loaded && !destroyed; }
     void show() override {
         auto c = core.lock();
@@ -223,20 +226,10 @@ public:
     void loadAd(const AdRequest& request) override {
         auto c = core.lock();
         if (!c) return;
-        c->recorded.push_back({AdFormat::Rewarded, unit, request});
         loaded = false;
-        long generation = ++loads;
-        bool fills = c->cfg.fill != FillMode::NoFill;
-        c->post(c->loadDelay(), [self = shared_from_this(), generation, fills] {
-            if (generation != self->loads) return;
-            if (!fills) {
-                self->onAdFailedToLoad.raise(kNoFill);
-                return;
-            }
-            self->loaded = true;
-            self->onAdLoaded.raise();
-        });
+        c->answerLoad(shared_from_this(), AdFormat::Rewarded, request);
     }
+    void filled() { loaded = true; }
     bool isLoaded() const override { return loaded; }
     void show() override {
         auto c = core.lock();
