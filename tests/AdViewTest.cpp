@@ -10,6 +10,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "support/PixelCheck.h"
+#include "support/SilentWindow.h"
 
 namespace {
 
@@ -25,9 +26,7 @@ struct FixedAd : AdNetwork {
 class AdViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        sdl::WindowOptions o;
-        o.audio = false;
-        window = std::make_unique<sdl::Window>(o);
+        window = testsupport::silentWindow();
         if (!window->ok()) GTEST_SKIP() << "no window here: " << window->error();
         auto a = std::make_unique<FixedAd>();
         ad = a.get();

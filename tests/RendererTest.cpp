@@ -9,31 +9,30 @@
 #include "platform/Engine.h"
 #include "platform/Mesh.h"
 #include "platform/Scene.h"
-#include "platform/sdl/Window.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/ai/RoadNetwork.h"
 #include "platform/bike/MotorbikeController.h"
 #include "platform/minimap/Minimap.h"
 #include "platform/sdl/Icons.h"
+#include "platform/sdl/Window.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Picture.h"
+#include "platform/ui/RectTransform.h"
 #include "support/PixelCheck.h"
+#include "support/SilentWindow.h"
 
 namespace {
 
 using namespace platform;
 using pixelcheck::average;
-using pixelcheck::near;
 using pixelcheck::Box;
+using pixelcheck::near;
 
 class RendererTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        sdl::WindowOptions o;
-        o.audio = false;
-        window = std::make_unique<sdl::Window>(o);
+        window = testsupport::silentWindow();
         if (!window->ok()) GTEST_SKIP() << "no window here: " << window->error();
     }
     void start(SceneManager::Builder builder) {
@@ -128,7 +127,8 @@ float centroidX(const ui::Pixels& px, Vec3 color, float tolerance) {
 // Rows that hold at least one pixel close to a colour: the height of what is drawn in it.
 int rowsWith(const ui::Pixels& px, Box b, Vec3 color, float tolerance) {
     int rows = 0;
-    for (int y = b.y; y < b.y + b.h; ++y) rows += pixelcheck::count(px, {b.x, y, b.w, 1}, color, tolerance) > 0;
+    for (int y = b.y; y < b.y + b.h; ++y)
+        rows += pixelcheck::count(px, {b.x, y, b.w, 1}, color, tolerance) > 0;
     return rows;
 }
 
@@ -189,8 +189,9 @@ TEST_F(RendererTest, LargeMeshesAreCulledPatchByPatch) {
         r->mesh = std::make_shared<Mesh>();
         for (int z = -50; z < 50; ++z)
             for (int x = -50; x < 50; ++x)
-                r->mesh->addQuad({x * 20.f, 0, z * 20.f}, {x * 20.f, 0, z * 20.f + 20}, {x * 20.f + 20, 0, z * 20.f + 20},
-                                 {x * 20.f + 20, 0, z * 20.f}, Color::rgb(1, 0, 0));
+                r->mesh->addQuad({x * 20.f, 0, z * 20.f}, {x * 20.f, 0, z * 20.f + 20},
+                                 {x * 20.f + 20, 0, z * 20.f + 20}, {x * 20.f + 20, 0, z * 20.f},
+                                 Color::rgb(1, 0, 0));
         r->unlit = true;
     });
     window->step(1.0 / 60);
@@ -308,7 +309,8 @@ TEST_F(RendererTest, PicturesShowTheirPixelsAndFillFromTheLeft) {
     EXPECT_FALSE(near(average(px, {640 + 295, 95, 10, 10}), {0, 255, 0}, 60));
 }
 
-// Every built-in picture draws something in its colour inside its rectangle; an unknown name still shows a tile.
+// Every built-in picture draws something in its colour inside its rectangle; an unknown name still shows a
+// tile.
 TEST_F(RendererTest, BuiltInPicturesAreDrawn) {
     std::vector<std::string> names = sdl::Icons::names();
     names.push_back("no_such_picture");
@@ -318,8 +320,8 @@ TEST_F(RendererTest, BuiltInPicturesAreDrawn) {
         canvas->addComponent<ui::RectTransform>()->fill();
         for (size_t i = 0; i < names.size(); ++i) {
             GameObject* icon = s.createObject(names[i], canvas);
-            icon->addComponent<ui::RectTransform>()->place({0, 0}, {float(i % 8) * 240 + 20, float(i / 8) * 240 + 20},
-                                                            {200, 200});
+            icon->addComponent<ui::RectTransform>()->place(
+                {0, 0}, {float(i % 8) * 240 + 20, float(i / 8) * 240 + 20}, {200, 200});
             auto* img = icon->addComponent<ui::Image>();
             img->color = Color::rgb(1, 1, 0);
             img->picture = ui::Picture::named(names[i]);
@@ -375,7 +377,8 @@ TEST_F(RendererTest, MinimapAgreesWithTheView) {
         GameObject* a = s.createObject("Right");
         // The camera's screen-right direction, on the ground.
         Vec3 screenRight = cam->transform().right();
-        a->transform().setPosition(bike->transform().position() + glm::normalize(Vec3(screenRight.x, 0, screenRight.z)) * 40.f);
+        a->transform().setPosition(bike->transform().position() +
+                                   glm::normalize(Vec3(screenRight.x, 0, screenRight.z)) * 40.f);
         right = a->addComponent<MapItem>();
         GameObject* b = s.createObject("Ahead");
         b->transform().setPosition(bike->transform().position() + f * 40.f);
@@ -383,7 +386,9 @@ TEST_F(RendererTest, MinimapAgreesWithTheView) {
         GameObject* canvas = s.createObject("Canvas");
         canvas->addComponent<ui::Canvas>();
         canvas->addComponent<ui::RectTransform>()->fill();
-        s.createObject("MiniMap", canvas)->addComponent<ui::RectTransform>()->place({0, 0}, {0, 0}, {540, 540});
+        s.createObject("MiniMap", canvas)
+            ->addComponent<ui::RectTransform>()
+            ->place({0, 0}, {0, 0}, {540, 540});
     });
     window->step(1.0 / 60);
     ASSERT_GT(Camera::main()->worldToScreenPoint(right->transform().position()).x, 640);

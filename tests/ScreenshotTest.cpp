@@ -1,7 +1,7 @@
-// Screenshots of the real scenes through a real window (SDL_VIDEODRIVER=offscreen under ctest): the main menu,
-// the level selection with its locks, a mission with its HUD, timer and minimap, and a passenger cut-scene in
-// the middle of its fade. Each picture is written as a PNG, read back, and checked for the colours expected
-// in the regions where the scene puts its panels, buttons, labels, sky and road.
+// Screenshots of the real scenes through a real window (SDL_VIDEODRIVER=offscreen under ctest): the main
+// menu, the level selection with its locks, a mission with its HUD, timer and minimap, and a passenger
+// cut-scene in the middle of its fade. Each picture is written as a PNG, read back, and checked for the
+// colours expected in the regions where the scene puts its panels, buttons, labels, sky and road.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,6 +18,7 @@
 #include "scenes/FrontEndWidgets.h"
 #include "support/GameplayHarness.h"
 #include "support/PixelCheck.h"
+#include "support/SilentWindow.h"
 
 namespace {
 
@@ -28,7 +29,9 @@ using pixelcheck::count;
 using pixelcheck::near;
 namespace pal = scenes::frontend::palette;
 
-Vec3 rgb255(Color c) { return {c.r * 255, c.g * 255, c.b * 255}; }
+Vec3 rgb255(Color c) {
+    return {c.r * 255, c.g * 255, c.b * 255};
+}
 
 // Where an element lies in the picture, shrunk by `inset` pixels on every side (edges are anti-aliased).
 Box boxOf(const GameObject* o, int inset = 4) {
@@ -45,11 +48,12 @@ GameObject* named(const std::string& name) {
     return found;
 }
 
-// Writes the picture as a PNG beside the test binary (screenshots/) and reads the file back, so the checks see
-// the saved file.
+// Writes the picture as a PNG beside the test binary (screenshots/) and reads the file back, so the checks
+// see the saved file.
 ui::Pixels saved(const ui::Pixels& px, const std::string& name) {
     std::error_code ec;
-    std::filesystem::path dir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "screenshots";
+    std::filesystem::path dir =
+        std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "screenshots";
     std::filesystem::create_directories(dir, ec);
     std::string path = (dir / (name + ".png")).string();
     EXPECT_TRUE(sdl::Png::save(px, path));
@@ -62,9 +66,7 @@ class ScreenshotTest : public ::testing::Test {
 protected:
     void SetUp() override {
         missiontest::resetProcessState();
-        sdl::WindowOptions o;
-        o.audio = false;
-        window = std::make_unique<sdl::Window>(o);
+        window = testsupport::silentWindow();
         if (!window->ok()) GTEST_SKIP() << "no window here: " << window->error();
     }
     void TearDown() override {
@@ -160,7 +162,8 @@ TEST_F(MissionScreenshot, HudTimerAndMinimapOverTheCity) {
     // The countdown: white digits on its panel, reading just under three minutes.
     GameObject* timer = nullptr;
     for (GameObject* o : engine().allObjects())
-        if (auto* l = o->getComponent<ui::Label>(); l && o->activeInHierarchy() && l->text.find(':') != std::string::npos)
+        if (auto* l = o->getComponent<ui::Label>();
+            l && o->activeInHierarchy() && l->text.find(':') != std::string::npos)
             timer = o;
     ASSERT_NE(timer, nullptr) << "no timer label";
     EXPECT_EQ(timer->getComponent<ui::Label>()->text.substr(0, 3), "02:");
@@ -201,7 +204,8 @@ TEST_F(MissionScreenshot, CutSceneMidFade) {
     overlay.gameObject().setActive(true);
     Vec3 sky = rgb255(Camera::main()->clearColor);
     EXPECT_LT(count(plain, {0, 0, 1280, 720}, sky, 10), 1280 * 720 * 3 / 4) << "the view shows the city";
-    for (Box b : {Box{0, 0, 640, 360}, Box{640, 0, 640, 360}, Box{0, 360, 640, 360}, Box{640, 360, 640, 360}}) {
+    for (Box b :
+         {Box{0, 0, 640, 360}, Box{640, 0, 640, 360}, Box{0, 360, 640, 360}, Box{640, 360, 640, 360}}) {
         Vec3 dimmed = average(px, b), full = average(plain, b);
         EXPECT_TRUE(near(dimmed, full * (1 - alpha), 4)) << "quarter at " << b.x << "," << b.y;
     }

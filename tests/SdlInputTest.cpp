@@ -13,6 +13,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "support/SilentWindow.h"
 
 namespace {
 
@@ -44,9 +45,7 @@ struct ShowingAd : AdNetwork {
 class SdlInputTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        sdl::WindowOptions o;
-        o.audio = false;
-        window = std::make_unique<sdl::Window>(o);
+        window = testsupport::silentWindow();
         if (!window->ok()) GTEST_SKIP() << "no window here: " << window->error();
         Time::setTimeScale(1);
     }

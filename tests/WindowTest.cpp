@@ -11,6 +11,7 @@
 #include "platform/Time.h"
 #include "platform/sdl/Png.h"
 #include "platform/sdl/Window.h"
+#include "support/SilentWindow.h"
 
 namespace {
 
@@ -28,11 +29,10 @@ struct Counter : Component {
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        sdl::WindowOptions o;
-        o.audio = false;
-        window = std::make_unique<sdl::Window>(o);
+        window = testsupport::silentWindow();
         if (!window->ok()) GTEST_SKIP() << "no window here: " << window->error();
-        engine.setBuildList({[this](Scene& s) { counter = s.createObject("Counter")->addComponent<Counter>(); }});
+        engine.setBuildList(
+            {[this](Scene& s) { counter = s.createObject("Counter")->addComponent<Counter>(); }});
         engine.loadFirstScene(0);
         window->attach(engine);
     }
