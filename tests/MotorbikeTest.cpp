@@ -1,5 +1,5 @@
-// The motorbike kit on the real city: rider input from every source, top speed, brake then reverse, steering
-// lock against speed, lean, the frozen and neutral states, walls, the reset key, and a long random ride.
+// The motorbike kit on the real city: rider input from every source, the handling promises of Handling.h row
+// by row, top speed, brake then reverse, lean, the frozen and neutral states, walls, and a long random ride.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,7 +9,9 @@
 
 #include "platform/Input.h"
 #include "platform/ai/RoadNetwork.h"
+#include "platform/bike/Handling.h"
 #include "platform/bike/RiderInput.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "scenes/city/CityLayout.h"
 #include "support/CityRide.h"
 
@@ -81,6 +83,260 @@ struct Ride {
         for (Key k : keys) Input::setKey(k, true);
     }
 };
+
+float signedTurn(float from, float to) {
+    return std::fmod(to - from + 540.f, 360.f) - 180.f;
+}
+
+// Whether any part of the bike's plan-view footprint is off the asphalt.
+bool offTheRoad(const GameObject& bike, const RoadGraph& roads) {
+    const Transform& t = bike.transform();
+    const Collider* c = bike.getComponent<Collider>();
+    for (float sx : {-0.5f, 0.5f})
+        for (float sz : {-0.5f, 0.5f}) {
+            Vec3 p = t.transformPoint(c->center + Vec3(c->size.x * sx, 0, c->size.z * sz));
+            if (!roads.onRoad({p.x, p.z})) return true;
+        }
+    return false;
+}
+
+bool insideASolid(Vec3 p, float margin) {
+    const auto& c = city::layout();
+    for (const auto* list : {&c.buildings, &c.props})
+        for (const city::Box& b : *list) {
+            Vec3 d = glm::abs(p - b.center) - b.size * 0.5f;
+            if (d.x < margin && d.z < margin) return true;
+        }
+    return false;
+}
+
+// A rider on the keyboard: the throttle key held or let go each frame to keep a speed, a steer key or none.
+struct Rider {
+    Ride& r;
+    float kmh = 0;
+    int steer = 0;  // -1 left, 1 right
+    void frame() {
+        bool up = r.bike->speed < kmh;
+        r.hold({});
+        if (up) Input::setKey(Key::Up, true);
+        if (steer) Input::setKey(steer > 0 ? Key::Right : Key::Left, true);
+        r.engine.runFrames(1);
+    }
+    void settleAt(float target, double maxSeconds = 12) {
+        kmh = target;
+        steer = 0;
+        for (int i = 0; i < maxSeconds * 60 && r.bike->speed < target - 0.5f; ++i) frame();
+        for (int i = 0; i < 30; ++i) frame();  // steady
+    }
+};
+
+// The open strip between the west street and the boundary wall: 780 m long, 35 m wide, nothing in it.
+constexpr city::BikePose kWestStrip = {-375, 9214.5f, -360, 0};
+
+void rideTap(const handling::Target& t) {
+    for (float kmh = t.fromKmh; kmh <= t.toKmh + 0.1f; kmh += 10)
+        for (int side : {-1, 1}) {
+            Ride r(kWestStrip);
+            Rider rider{r};
+            rider.settleAt(kmh);
+            float yaw0 = r.yaw();
+            rider.steer = side;
+            for (int i = 0; i < int(t.seconds * 60 + 0.5f); ++i) rider.frame();
+            rider.steer = 0;
+            for (int i = 0; i < 60; ++i) rider.frame();
+            float turned = side * signedTurn(yaw0, r.yaw());
+            EXPECT_GE(turned, t.minDegrees) << t.what << " at " << kmh << " km/h, side " << side;
+            EXPECT_LE(turned, t.maxDegrees) << t.what << " at " << kmh << " km/h, side " << side;
+        }
+}
+
+void rideHold(const handling::Target& t) {
+    for (float kmh = t.fromKmh; kmh <= t.toKmh + 0.1f; kmh += 5) {
+        Ride r(kWestStrip);
+        Rider rider{r};
+        rider.settleAt(kmh);
+        float yaw = r.yaw(), turned = 0;
+        rider.steer = 1;
+        for (int i = 0; i < int(t.seconds * 60); ++i) {
+            rider.frame();
+            turned += signedTurn(yaw, r.yaw());
+            yaw = r.yaw();
+        }
+        EXPECT_GE(turned, t.minDegrees) << t.what << " at " << kmh << " km/h";
+        EXPECT_NEAR(r.bike->speed, kmh, 4.f) << "the rider held the speed";
+    }
+}
+
+// A right or left turn from the right-hand lane into the crossing street at the junction (-242.38, 50.31),
+// two ordinary streets. The rider tries turn-in points from late to early and needs one that keeps the whole
+// bike on the asphalt from the approach to 25 m down the new street.
+void rideCorner(const handling::Target& t) {
+    const RoadGraph& roads = *city::layout().roads;
+    const Vec2 junction(-242.38f, 50.31f);
+    for (float kmh : {t.toKmh * 0.6f, t.toKmh})
+        for (int side : {1, -1}) {
+            const float lane = 2.5f;
+            Ride r({junction.x + lane, 9214.5f, junction.y - 70, 0});
+            bool clean = false;
+            float usedAt = 0;
+            for (float before = 0; before <= 26 && !clean; before += 1) {
+                r.state.bike->transform().setPositionAndRotation(
+                    {junction.x + lane, 9214.5f, junction.y - 70}, yawDegrees(0));
+                PhysicsWorld::current()->teleport(*r.state.bike);
+                Rider rider{r};
+                rider.settleAt(kmh, 6);
+                while (r.position().z < junction.y - before) rider.frame();
+                bool off = false;
+                float start = r.yaw();
+                rider.steer = side;
+                for (int i = 0; i < 6 * 60 && !off; ++i) {
+                    if (side * signedTurn(start, r.yaw()) >= 86) rider.steer = 0;
+                    rider.frame();
+                    off = offTheRoad(*r.state.bike, roads);
+                    Vec3 p = r.position();
+                    if (rider.steer == 0 && std::abs(p.x - junction.x) > 25) break;
+                }
+                float heading = side * signedTurn(start, r.yaw());
+                clean = !off && std::abs(r.position().x - junction.x) > 25 && std::abs(heading - 90) < 15;
+                usedAt = before;
+            }
+            EXPECT_TRUE(clean) << t.what << ": " << (side > 0 ? "right" : "left") << " turn at " << kmh
+                               << " km/h, no turn-in point kept it on the road";
+            std::printf("%s turn at %.0f km/h: turned in %.0f m before the junction's centre\n",
+                        side > 0 ? "right" : "left", kmh, usedAt);
+        }
+}
+
+// Nose against the first building north of the long street, then steer and throttle together.
+void ridePivot(const handling::Target& t) {
+    const city::Box* wall = nullptr;
+    for (const auto& b : city::layout().buildings)
+        if (b.center.z > 50.31f && b.center.z - b.size.z * 0.5f < 70 && b.center.x > -300 &&
+            b.center.x < -260) {
+            wall = &b;
+            break;
+        }
+    ASSERT_NE(wall, nullptr);
+    float face = wall->center.z - wall->size.z * 0.5f;
+    for (int side : {-1, 1}) {
+        Ride r({wall->center.x, 9214.5f, face - 6, 0});
+        Rider rider{r};
+        rider.kmh = 8;
+        for (int i = 0; i < 3 * 60; ++i) rider.frame();
+        ASSERT_LT(std::abs(r.bike->speed), 1.f) << "against the wall";
+        float yaw0 = r.yaw();
+        rider.kmh = 200;  // throttle held
+        rider.steer = side;
+        float minSpeed = 0;
+        int frames = 0;
+        float xAtWall = r.position().x;
+        for (; frames < int(t.seconds * 60); ++frames) {
+            rider.frame();
+            minSpeed = std::min(minSpeed, r.bike->forwardSpeed());
+        }
+        float turned = side * signedTurn(yaw0, r.yaw());
+        EXPECT_GE(turned, t.minDegrees) << t.what << ", side " << side;
+        EXPECT_LE(turned, t.maxDegrees) << t.what << ", side " << side;
+        EXPECT_GT(minSpeed, -0.2f) << "pivoted without rolling back";
+        rider.steer = 0;
+        for (int i = 0; i < 60; ++i) rider.frame();
+        EXPECT_GT(side * (r.position().x - xAtWall), 2.f) << "rides off along the wall";
+        EXPECT_LT(r.position().z, face - 0.3f);
+    }
+}
+
+void rideCoast(const handling::Target& t) {
+    Ride r(kWestStrip);
+    Rider rider{r};
+    rider.settleAt(t.toKmh);
+    r.hold({});
+    double seconds = 0;
+    while (r.bike->speed > t.fromKmh && seconds < 20) {
+        r.engine.runFrames(1);
+        seconds += 1.0 / 60;
+    }
+    std::printf("coasting from %.0f to %.0f km/h: %.2f s\n", t.toKmh, t.fromKmh, seconds);
+    EXPECT_LE(seconds, t.seconds) << t.what;
+    EXPECT_GE(seconds, t.seconds * 0.6) << "engine braking, not a brake";
+}
+
+void rideRecover(const handling::Target& t) {
+    struct Case {
+        const char* where;
+        city::BikePose pose;
+    };
+    const Case cases[] = {
+        {"in the park at an angle", {-5, 9214.5f, 95, 37}},
+        {"mid-street facing nearly backwards", {-200, 9214.5f, 48.5f, 255}},
+        {"mid-street in the wrong lane, heading across", {-200, 9214.5f, 52.f, 10}},
+        {"in a junction facing the crossing street", {-242.38f, 9214.5f, 50.31f, 5}},
+        {"on the pavement beside a building", {-260, 9214.5f, 57.5f, 300}},
+        {"on an avenue, turned half round", {190, 9214.5f, 0, 200}},
+    };
+    const RoadGraph& roads = *city::layout().roads;
+    for (const Case& c : cases) {
+        Ride r(c.pose);
+        r.engine.runFrames(2);
+        Vec3 before = r.state.bike->transform().forward();
+        Input::pressKey(Key::R);
+        r.engine.runFrames(2);
+        Vec3 p = r.position();
+        Vec3 f = r.state.bike->transform().forward();
+        Vec2 heading = glm::normalize(Vec2(f.x, f.z)), was = glm::normalize(Vec2(before.x, before.z));
+        // On a lane centreline and facing along it.
+        bool onLane = false;
+        float bestAlignment = -2;
+        float nearest = 1e9f;
+        for (const auto& lane : roads.lanes()) {
+            Vec2 ab = lane.to - lane.from, d = glm::normalize(ab);
+            float s = std::clamp(glm::dot(Vec2(p.x, p.z) - lane.from, ab) / glm::dot(ab, ab), 0.f, 1.f);
+            float dist = glm::length(lane.from + ab * s - Vec2(p.x, p.z));
+            if (dist < 0.3f && glm::dot(d, heading) > 0.999f) onLane = true;
+            Vec2 q(c.pose.x, c.pose.z);
+            float s0 = std::clamp(glm::dot(q - lane.from, ab) / glm::dot(ab, ab), 0.f, 1.f);
+            float d0 = glm::length(lane.from + ab * s0 - q);
+            nearest = std::min(nearest, d0);
+            if (d0 < 6) bestAlignment = std::max(bestAlignment, glm::dot(d, was));
+        }
+        EXPECT_TRUE(onLane) << c.where;
+        EXPECT_GE(glm::dot(heading, was), bestAlignment - 1e-3f)
+            << c.where << ": a lane close by runs closer to the heading";
+        EXPECT_GT(glm::dot(heading, was), -0.1f) << c.where << ": turned round";
+        EXPECT_LT(glm::length(Vec2(p.x, p.z) - Vec2(c.pose.x, c.pose.z)), nearest + 8.f) << c.where;
+        EXPECT_FALSE(insideASolid(p, 1.1f)) << c.where << ": put inside a building";
+        EXPECT_NEAR(r.bike->speed, 0, 0.5f) << c.where;
+        EXPECT_NEAR(p.y, 9214.5f, 0.1f) << c.where;
+        r.hold({Key::Up});
+        r.engine.runFor(1.5);
+        EXPECT_GT(r.bike->speed, 20.f) << c.where << ": rides off from there";
+    }
+}
+
+TEST(Handling, KeepsEveryPromiseToTheRider) {
+    for (const handling::Target& t : handling::kHandlingTargets) {
+        SCOPED_TRACE(t.what);
+        switch (t.kind) {
+            case handling::Target::Tap:
+                rideTap(t);
+                break;
+            case handling::Target::Hold:
+                rideHold(t);
+                break;
+            case handling::Target::Corner:
+                rideCorner(t);
+                break;
+            case handling::Target::Pivot:
+                ridePivot(t);
+                break;
+            case handling::Target::Coast:
+                rideCoast(t);
+                break;
+            case handling::Target::Recover:
+                rideRecover(t);
+                break;
+        }
+    }
+}
 
 TEST(Motorbike, ReachesAboutNinetyKilometresAnHourAndNoMore) {
     Ride r;
@@ -193,23 +449,6 @@ TEST(Motorbike, StopsAgainstABuildingWithoutPassingThrough) {
     EXPECT_LT(r.position().z, face - 0.5f);
     EXPECT_GT(r.position().z, face - 2.5f);
     EXPECT_LT(std::abs(r.bike->speed), 3.f);
-}
-
-TEST(Motorbike, ResetPutsItOnTheNearestLaneFacingAlongIt) {
-    Ride r({-5, 9214.5f, 95, 37});  // in the park, at an angle
-    r.hold({Key::Up});
-    r.engine.runFor(0.5);
-    r.hold({});
-    Input::pressKey(Key::R);
-    r.engine.runFrames(2);
-    const RoadGraph& roads = *RoadNetwork::current()->graph;
-    Vec3 p = r.position();
-    Vec3 f = r.state.bike->transform().forward();
-    auto lane = roads.nearestLane({p.x, p.z}, {f.x, f.z});
-    EXPECT_LT(lane.distance, 0.3f);
-    EXPECT_GT(glm::dot(glm::normalize(Vec2(f.x, f.z)), lane.direction), 0.999f);
-    EXPECT_NEAR(r.bike->speed, 0, 0.5f);
-    EXPECT_NEAR(p.y, 9214.5f, 0.1f);
 }
 
 // Overlap of the bike's box (yawed) with an axis-aligned trigger box, in plan view, grown by `grow`.

@@ -210,9 +210,9 @@ void Autopilot::update() {
     float dist = std::max(glm::length(toAim), 0.5f);
     float cross = heading.x * toAim.y - heading.y * toAim.x;
     float alpha = std::atan2(-cross, glm::dot(heading, toAim));  // positive: aim on the right
-    float delta = std::atan(2.f * MotorbikeController::kWheelbase * std::sin(alpha) / dist);
-    float lock = MotorbikeController::steerLockDegrees(std::max(std::abs(v), 1.f)) * kPi / 180.f;
-    in.steer = std::clamp(delta / lock, -1.f, 1.f);
+    float curvature = 2.f * std::sin(alpha) / dist;
+    in.steer =
+        std::clamp(curvature / MotorbikeController::maxCurvature(std::max(std::abs(v), 1.f)), -1.f, 1.f);
     if (std::abs(alpha) > kPi * 0.5f) in.steer = alpha > 0 ? 1.f : -1.f;
 
     // Speed: cruise, slow ahead of corners, stop at the end.

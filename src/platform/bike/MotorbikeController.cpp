@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/Collider.h"
 #include "platform/Engine.h"
@@ -19,7 +20,6 @@ namespace {
 MotorbikeController* theController = nullptr;
 
 constexpr float kRadToDeg = 57.29578f;
-constexpr float kSteerRate = 6.f;  // steering amount per second toward the input
 
 float approach(float value, float target, float maxStep) {
     return value + std::clamp(target - value, -maxStep, maxStep);
@@ -30,9 +30,20 @@ MotorbikeController* MotorbikeController::current() {
     return theController;
 }
 
+float MotorbikeController::maxYawRate(float speedMs) {
+    float v = std::abs(speedMs);
+    float geometric = v * std::tan(handling::kMaxLockDegrees / kRadToDeg) / kWheelbase;
+    return std::min(
+        {geometric, handling::kMaxYawRate, handling::kMaxLateralAcceleration / std::max(v, 0.1f)});
+}
+
+float MotorbikeController::maxCurvature(float speedMs) {
+    float v = std::max(std::abs(speedMs), 0.1f);
+    return maxYawRate(v) / v;
+}
+
 float MotorbikeController::steerLockDegrees(float speedMs) {
-    float v2 = std::max(speedMs * speedMs, 0.01f);
-    return std::min(kMaxLockDegrees, std::atan(kMaxLateralAcceleration * kWheelbase / v2) * kRadToDeg);
+    return std::atan(kWheelbase * maxCurvature(speedMs)) * kRadToDeg;
 }
 
 void MotorbikeController::awake() {
@@ -126,6 +137,7 @@ void MotorbikeController::step(float dt) {
     float throttle = neutral ? 0.f : std::clamp(in.throttle, 0.f, 1.f);
     float brake = std::clamp(in.brake, 0.f, 1.f);
 
+    using namespace handling;
     float drive = 0, braking = 0;
     if (throttle > 0) {
         if (vf >= -0.5f)
@@ -141,6 +153,9 @@ void MotorbikeController::step(float dt) {
             drive -= 3.5f * brake;
     }
     if (in.handbrake) braking += kBrakeDeceleration;
+    // In gear, a closed throttle brakes on the engine; half throttle and more drives through it.
+    if (!neutral && drive >= 0)
+        braking += std::max(0.f, 1.f - 2.f * throttle) * (kEngineBrake + kEngineBrakePerMs * std::abs(vf));
     braking += 0.35f + 0.0009f * vf * vf;  // rolling and air resistance
 
     float next = vf + drive * dt;
@@ -153,10 +168,14 @@ void MotorbikeController::step(float dt) {
     next = std::clamp(next, -kReverseTopSpeed, kTopSpeed + 0.5f);
     forwardMs = next;
 
+    // The wheel goes to lock a little slower than it comes back, so a tap is a nudge.
     float steerTarget = std::clamp(in.steer, -1.f, 1.f);
-    steerAmount = approach(steerAmount, steerTarget, kSteerRate * dt);
-    float angle = steerAmount * steerLockDegrees(std::abs(next)) / kRadToDeg;
-    yawRate = next * std::tan(angle) / kWheelbase;
+    bool turningIn = steerTarget != 0 && (steerAmount == 0 || (steerTarget > 0) == (steerAmount > 0)) &&
+                     std::abs(steerTarget) > std::abs(steerAmount);
+    steerAmount = approach(steerAmount, steerTarget, (turningIn ? kSteerInRate : kSteerOutRate) * dt);
+    float rate = maxYawRate(next);
+    if (throttle > 0 && next > -0.5f && next < kPivotBelow) rate = std::max(rate, kPivotYawRate);
+    yawRate = steerAmount * rate * (next < -0.05f ? -1.f : 1.f);
 
     // Full grip: the velocity follows the heading; gravity keeps its say on the vertical.
     btVector3 vel(fwd.x * next, v.y(), fwd.y * next);
@@ -179,12 +198,43 @@ void MotorbikeController::resetToLane() {
     if (!roads || !roads->graph) return;
     Vec3 p = transform().position();
     Vec3 f = transform().forward();
-    Vec2 heading(f.x, f.z);
-    if (glm::length(heading) < 1e-3f) heading = {0, 1};
-    RoadGraph::RoadPoint lane = roads->graph->nearestLane({p.x, p.z}, glm::normalize(heading));
-    if (lane.edge < 0) return;
-    float yaw = std::atan2(lane.direction.x, lane.direction.y) * kRadToDeg;
-    transform().setPositionAndRotation({lane.point.x, roads->graph->height + 0.05f, lane.point.y},
+    Vec2 here(p.x, p.z), heading(f.x, f.z);
+    heading = glm::length(heading) < 1e-3f ? Vec2(0, 1) : glm::normalize(heading);
+
+    // Every lane within a road's width of the nearest one is a candidate (the other way of the same street,
+    // the crossing street at a junction): the bike takes the one that runs closest to its heading, so R never
+    // turns it round or onto the other street. Lane centrelines lie on the asphalt, clear of every building.
+    struct Candidate {
+        Vec2 point, direction;
+        float distance;
+    };
+    std::vector<Candidate> candidates;
+    float nearest = 1e30f;
+    for (const RoadGraph::Lane& lane : roads->graph->lanes()) {
+        Vec2 ab = lane.to - lane.from;
+        float len2 = glm::dot(ab, ab);
+        if (len2 < 1e-6f) continue;
+        float t = std::clamp(glm::dot(here - lane.from, ab) / len2, 0.f, 1.f);
+        Vec2 q = lane.from + ab * t;
+        float d = glm::length(here - q);
+        nearest = std::min(nearest, d);
+        candidates.push_back({q, ab / std::sqrt(len2), d});
+    }
+    if (candidates.empty()) return;
+    constexpr float kCandidateMetres = 8.f;
+    const Candidate* best = nullptr;
+    float bestScore = -1e30f;
+    for (const Candidate& c : candidates) {
+        if (c.distance > nearest + kCandidateMetres) continue;
+        // Alignment first; among lanes running alike, the nearer one.
+        float score = glm::dot(c.direction, heading) - 0.01f * c.distance;
+        if (score > bestScore) {
+            bestScore = score;
+            best = &c;
+        }
+    }
+    float yaw = std::atan2(best->direction.x, best->direction.y) * kRadToDeg;
+    transform().setPositionAndRotation({best->point.x, roads->graph->height + 0.05f, best->point.y},
                                        yawDegrees(yaw));
     if (auto* rb = getComponent<RigidBody>()) {
         rb->velocity = Vec3(0);

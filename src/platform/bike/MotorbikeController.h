@@ -1,13 +1,14 @@
 // MotorbikeController: the single controller of the motorbike kit. It reads `rider` (a RiderInput written by
-// the keyboard, gamepad and touch buttons, or by the autopilot) and drives the bike's physics body with an
-// arcade model: throttle, brake then reverse, speed-dependent steering lock, full grip, yaw only (the body
-// cannot tip; the lean into turns is visual, on the child object "Body"). Drive is applied in every physics
-// step of the scene's PhysicsWorld.
+// the keyboard, gamepad and touch buttons, or by the autopilot) and drives the bike's physics body with the
+// arcade model of Handling.h: throttle, engine braking, brake then reverse, a yaw rate that the steer asks a
+// share of, pivoting at a standstill, full grip, yaw only (the body cannot tip; the lean into turns is
+// visual, on the child object "Body"). Drive is applied in every physics step of the scene's PhysicsWorld.
 // Game code writes the role fields below to freeze and release the bike around cut-scenes. While
 // `controlEnabled` is false it ignores rider input; `neutral` means no drive.
 #pragma once
 
 #include "platform/Component.h"
+#include "platform/bike/Handling.h"
 #include "platform/bike/RiderInput.h"
 
 namespace platform {
@@ -36,23 +37,23 @@ public:
     RiderInput rider;
     bool autopilotDriving = false;
 
-    // Handling.
-    static constexpr float kTopSpeed = 25.f;  // m/s, 90 km/h
-    static constexpr float kReverseTopSpeed = 5.f;
-    static constexpr float kAcceleration = 6.5f;  // m/s^2 from standstill
-    static constexpr float kBrakeDeceleration = 11.f;
-    static constexpr float kWheelbase = 1.45f;
-    static constexpr float kMaxLateralAcceleration = 9.f;
-    static constexpr float kMaxLockDegrees = 38.f;
+    // Handling (tuned in Handling.h).
+    static constexpr float kTopSpeed = handling::kTopSpeed;
+    static constexpr float kWheelbase = handling::kWheelbase;
 
-    // Steering lock in degrees at a speed (m/s): full lock when slow, as much as grip allows when fast.
+    // Yaw rate in rad/s that full lock gives at a speed (m/s), rolling: the lock's geometry at walking pace,
+    // the town cap, then grip.
+    static float maxYawRate(float speedMs);
+    // Tightest curvature (1/m) full lock rides at a speed (m/s).
+    static float maxCurvature(float speedMs);
+    // The wheel's lock in degrees that gives maxYawRate at a speed (m/s), for drawing the front wheel.
     static float steerLockDegrees(float speedMs);
     // Forward speed in m/s (negative when reversing).
     float forwardSpeed() const { return forwardMs; }
     // Visual lean in degrees, positive leaning right.
     float lean() const { return leanDegrees; }
 
-    // Puts the bike on the nearest lane of the road network, facing along it, at rest.
+    // Puts the bike at rest on the nearest stretch of lane, in the lane direction closest to its heading.
     void resetToLane();
 
     // The one controller in the running game, or nullptr.
