@@ -182,20 +182,30 @@ TEST_F(MenuButtonsTest, SettingsArgumentOutsideTheThreeTogglesDoesNothing) {
     EXPECT_EQ(g->device->vibrations, 0);
 }
 
-TEST_F(MenuButtonsTest, BackKeyOpensTheExitPanelOnlyWhileTheMenuIsShown) {
+TEST_F(MenuButtonsTest, BackKeyAsksBeforeExitingAndNeverGetsPastThePrivacyPanel) {
     Game g(dir.path, 0);
-    platform::Input::pressKey(platform::Key::Escape);
-    g.engine.runFrames(2);
-    EXPECT_FALSE(g.active("ExitPanel"));  // privacy panel up
+    auto back = [&] {
+        platform::Input::pressKey(platform::Key::Escape);
+        g.engine.runFrames(2);
+    };
+    g.engine.runFor(1.5);  // past the first second, where the promo shortcut would already switch scenes
+    back();
+    EXPECT_TRUE(g.active("PrivPolicy"));
+    EXPECT_FALSE(g.active("ExitPanel"));
+    EXPECT_EQ(g.scene(), 0);
 
     g.click("PrivAccepted");
-    platform::Input::pressKey(platform::Key::Escape);
-    g.engine.runFrames(1);
+    back();
+    EXPECT_TRUE(g.active("ExitPanel"));
+    EXPECT_EQ(g.scene(), 0);
+    back();  // the open panel closes, as with its cancel button
+    EXPECT_FALSE(g.active("ExitPanel"));
+    EXPECT_TRUE(g.active("MainMenu"));
+    EXPECT_EQ(g.scene(), 0);
+    g.click("OpenExitPanel");
     EXPECT_TRUE(g.active("ExitPanel"));
     g.click("CloseExitPanel");
     EXPECT_FALSE(g.active("ExitPanel"));
-    g.click("OpenExitPanel");
-    EXPECT_TRUE(g.active("ExitPanel"));
 }
 
 TEST_F(MenuButtonsTest, ExitQuitsAndReportsBothQuitEvents) {

@@ -259,7 +259,7 @@ TEST_F(ServerIconADTest, PanelOperations) {
     EXPECT_TRUE(game.shown("MoreGamesClicked"));
 }
 
-TEST_F(ServerIconADTest, BackKeySwitchesScenesAtMostOncePerSecondOfRealTime) {
+TEST_F(ServerIconADTest, UnusedBackKeySwitchesScenesAtMostOncePerSecondOfRealTime) {
     game.start();
     auto pressAt = [&](double t) {
         game.engine.runUntil([&] { return game.engine.time().realtime >= t - 1e-9; }, 100);
@@ -281,7 +281,12 @@ TEST_F(ServerIconADTest, BackKeySwitchesScenesAtMostOncePerSecondOfRealTime) {
     Time::setTimeScale(0);
     pressAt(4.0);
     EXPECT_EQ(SceneManager::activeSceneIndex(), 0);
-    Time::setTimeScale(1);
+    EXPECT_EQ(Time::timeScale(), 1) << "the menu must not start with the clock stopped";
+
+    // A press that the scene's own handling used is not the shortcut's.
+    game.engine.backKey().addHandler(*game.service(), [] { return true; });
+    pressAt(5.5);
+    EXPECT_EQ(SceneManager::activeSceneIndex(), 0);
 }
 
 TEST_F(ServerIconADTest, SlotsPollAtTheServiceWaitWhileOffline) {

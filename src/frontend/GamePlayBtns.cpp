@@ -6,12 +6,31 @@
 #include "mission/Timer.h"
 #include "platform/AudioSource.h"
 #include "platform/Device.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
 #include "platform/PrefKeys.h"
 #include "platform/Services.h"
 #include "platform/Time.h"
 
 namespace {
 constexpr int kLastLevel = 15;
+}
+
+void GamePlayBtns::start() {
+    platform::engine().backKey().addHandler(*this, [this] { return onBackKey(); });
+}
+
+bool GamePlayBtns::onBackKey() {
+    Pause();
+    return true;
+}
+
+void GamePlayBtns::update() {
+    if (!platform::Input::getKeyDown(platform::Key::P)) return;
+    if (PauseScreen->activeInHierarchy())
+        Resume();
+    else if (!platform::engine().backKey().topPanel())  // riding: no briefing, result or message panel up
+        Pause();
 }
 
 void GamePlayBtns::Pause() {

@@ -1,6 +1,9 @@
 // GamePlayBtns: the handlers of every in-game button — pause and resume, menu, restart, next level, the
 // briefing's OK, the rate request, and the rewarded continue after a failed mission with its two callbacks.
 // Scene changes go through the two loading screens (main menu; the gameplay scene again).
+//
+// Keys during a ride, when no panel is open: the back key pauses (a second press closes the pause panel
+// through its back-key action, scene content); P (a gamepad's Start) pauses and resumes.
 #pragma once
 
 #include "platform/Component.h"
@@ -27,6 +30,9 @@ public:
     // Seconds a rewarded continue puts back on the countdown.
     static constexpr float kContinueSeconds = 180;
 
+    void start() override;
+    void update() override;
+
     void Pause();
     void Resume();
     void Menu();
@@ -40,4 +46,6 @@ public:
 
 private:
     platform::Sequence Delay();
+    // The back key with no panel open: the ride pauses. The scene keeps the key either way.
+    bool onBackKey();
 };

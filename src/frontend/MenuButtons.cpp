@@ -5,7 +5,7 @@
 #include "frontend/BGMLoop.h"
 #include "platform/AudioSource.h"
 #include "platform/Device.h"
-#include "platform/Input.h"
+#include "platform/Engine.h"
 #include "platform/PrefKeys.h"
 #include "platform/SceneManager.h"
 #include "platform/Services.h"
@@ -33,6 +33,7 @@ void MenuButtons::setMusicVolume(float volume) {
 }
 
 void MenuButtons::start() {
+    platform::engine().backKey().addHandler(*this, [this] { return onBackKey(); });
     platform::services().device->setKeepScreenOn(true);
     if (prefs().getInt(platform::prefs::kPrivPolicy) == kPolicyAccepted) {
         MainMenu->setActive(true);
@@ -51,8 +52,10 @@ platform::Sequence MenuButtons::ShowBanner() {
     if (MobAdsNetwork::instance) MobAdsNetwork::instance->ShowBanner();
 }
 
-void MenuButtons::update() {
-    if (MainMenu->activeInHierarchy() && platform::Input::backPressed()) ExitPanel->setActive(true);
+bool MenuButtons::onBackKey() {
+    // The privacy panel answers nothing to the back key: the game stays behind it until it is accepted.
+    if (MainMenu->activeInHierarchy()) ExitPanel->setActive(true);
+    return true;
 }
 
 void MenuButtons::onApplicationQuit() {

@@ -1,6 +1,7 @@
 // MenuButtons: the main menu (scene 0). Holds the game behind the privacy-policy panel until the policy is
 // accepted once, then starts the ad network and asks for the banner; offers play, rate, exit and the policy
-// link, and the three settings toggles (music, sound effects, vibration) that it stores and shows.
+// link, and the three settings toggles (music, sound effects, vibration) that it stores and shows. An open
+// exit panel closes on the back key like its cancel button (scene content).
 #pragma once
 
 #include <string>
@@ -34,7 +35,6 @@ public:
     std::string privacyPolicyUrl;
 
     void start() override;
-    void update() override;
     void onApplicationQuit() override;
 
     void PrivAccepted();
@@ -49,6 +49,9 @@ public:
     platform::AudioSource* music();
 
 private:
+    // The back key with no panel open: on the menu panel it opens the exit confirmation; behind the privacy
+    // panel it does nothing. Either way the scene keeps the key (the promo shortcut does not switch scenes).
+    bool onBackKey();
     // The music toggle's effect: the menu music at `volume`, playing on through the sound pause.
     void setMusicVolume(float volume);
     void SetSettings();

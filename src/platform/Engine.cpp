@@ -365,6 +365,7 @@ void Engine::frame(double unscaledDelta) {
     runSystems(Phase::Input);
     ui::dispatchPointerPresses(inputState);
     ui::updateHeldButtons(inputState);
+    backKeyRule.dispatch(inputState.downThisFrame.count(Key::Escape) > 0, clock.frameCount);
     runSystems(Phase::Physics);
     startPass();
     updatePass(false);
@@ -462,6 +463,10 @@ double Time::realtimeSinceStartup() { return Engine::current().time().realtime; 
 long Time::frameCount() { return Engine::current().time().frameCount; }
 
 bool Input::getKeyDown(Key key) { return Engine::current().input().downThisFrame.count(key) > 0; }
+bool Input::backUnhandled() {
+    Engine& e = Engine::current();
+    return e.backKey().unhandled(e.time().frameCount);
+}
 bool Input::getKey(Key key) { return Engine::current().input().held.count(key) > 0; }
 Vec2 Input::pointerPosition() { return Engine::current().input().pointer; }
 bool Input::pointerHeld() { return Engine::current().input().pointerHeld; }

@@ -1,7 +1,8 @@
 // Engine: owns the scenes, the clocks, input state, the sequence scheduler and the services, and runs frames.
 //
 // One frame, in order:
-//   1. input systems (window backend, script driver), then pointer presses go to the topmost active button;
+//   1. input systems (window backend, script driver), then pointer presses go to the topmost active button,
+//      then a back-key press goes to the topmost back-closable panel or a scene handler (BackKey.h);
 //   2. physics systems (fixed 1/60 s steps of scaled time; trigger contacts call onTriggerEnter);
 //   3. start() for components that need it, then update() on every active component, in scene order;
 //   4. timed sequences waiting for the next frame, for elapsed time or for a condition resume;
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/BackKey.h"
 #include "platform/Input.h"
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"
@@ -48,6 +50,7 @@ public:
     Services& services() { return serviceSet; }
     TimeState& time() { return clock; }
     InputState& input() { return inputState; }
+    BackKey& backKey() { return backKeyRule; }
     const Config& config() const { return cfg; }
 
     // Build list: index -> builder. loadFirstScene() builds scene 0 (or `index`) and brings it live at once.
@@ -129,6 +132,7 @@ private:
     Services serviceSet;
     TimeState clock;
     InputState inputState;
+    BackKey backKeyRule;
     std::vector<SceneManager::Builder> buildList;
     std::unique_ptr<Scene> active;
     std::unique_ptr<Scene> persistent;

@@ -31,6 +31,8 @@ public:
     static bool getKey(Key key);      // is held
     // The back key went down this frame.
     static bool backPressed() { return getKeyDown(Key::Escape); }
+    // The back key went down this frame and no panel or scene handler took it (platform/BackKey.h).
+    static bool backUnhandled();
     static Vec2 pointerPosition();
     static bool pointerHeld();
 

@@ -41,7 +41,9 @@ void ServerIconAD::onDestroy() {
 }
 
 void ServerIconAD::update() {
-    if (Input::getKeyDown(Key::Escape) && Time::realtimeSinceStartup() - lastEscape > 1.0) {
+    // The scene's own back-key handling goes first (platform/BackKey.h): this shortcut only takes a press
+    // that no panel and no scene handler used.
+    if (Input::backUnhandled() && Time::realtimeSinceStartup() - lastEscape > 1.0) {
         lastEscape = static_cast<float>(Time::realtimeSinceStartup());
         SwitchScene();
     }
@@ -175,5 +177,7 @@ void ServerIconAD::ShowAdIcon(int index) {
 }
 
 void ServerIconAD::SwitchScene() {
+    // The next scene must not start with a stopped clock (left from a pause): its scaled waits would stand.
+    Time::setTimeScale(1);
     SceneManager::loadScene(SceneManager::activeSceneIndex() == 0 ? 1 : 0);
 }

@@ -2,7 +2,7 @@
 // holds one creates it and it survives every scene change; a later newcomer is destroyed at once. It fetches
 // the promo catalogue once, keeps the active records that are not this game, downloads their icons side by
 // side, drives the more-games panel and, in every scene, switches between the main menu and the level
-// selection on the back key. The icon slots (TSIconAds) poll it.
+// selection on a back-key press that the scene itself left unused. The icon slots (TSIconAds) poll it.
 //
 // Fetch retries: offline, and also after a failed answer (no connection, or a status other than 200), the
 // next attempt comes after `waitTime` seconds of game time, which grows 1, 2 ... 10 s and then stays at 10.
@@ -51,7 +51,7 @@ public:
     // Shows record `index`'s icon as the service object's own picture, with a click area (that does nothing)
     // rebuilt to the picture's size. Nothing in the game calls it.
     void ShowAdIcon(int index);
-    // Main menu -> level selection; any other scene -> main menu.
+    // Main menu -> level selection; any other scene -> main menu. The time scale is set back to 1 first.
     void SwitchScene();
 
     void awake() override;

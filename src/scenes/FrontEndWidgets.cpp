@@ -2,6 +2,7 @@
 
 #include "frontend/LoadScreen.h"
 #include "platform/AudioSource.h"
+#include "platform/ui/BackClosable.h"
 #include "platform/ui/Picture.h"
 
 namespace scenes::frontend {
@@ -75,7 +76,12 @@ Button* closeButton(Scene& scene, GameObject* card, GameObject* panel, Vec2 posi
         cardButton(scene, card, "Close" + panel->name, caption, position, {300, 110}, palette::kNeutral);
     clicks(b, click);
     b->addListener([panel] { panel->setActive(false); });
+    backClosable(panel)->closeWith(b);
     return b;
+}
+
+platform::ui::BackClosable* backClosable(GameObject* panel) {
+    return ensure<platform::ui::BackClosable>(panel);
 }
 
 Button* pictureButton(Scene& scene, GameObject* parent, const std::string& name, const std::string& picture,
@@ -130,6 +136,9 @@ LoadScreen* furnishLoadScreen(Scene& scene, GameObject* screen, int sceneToLoad)
     auto* bar = slider(scene, screen, screen->name + "Bar", kCenter, {0, 260}, {1100, 44});
     bar->backColor = Color::rgb(0.18f, 0.20f, 0.28f);
     bar->fillColor = palette::kPrimary;
+
+    // The scene is on its way out: the back key waits with it.
+    backClosable(screen)->keepKey();
 
     auto* ls = screen->addComponent<LoadScreen>();
     ls->sceneToLoad = sceneToLoad;

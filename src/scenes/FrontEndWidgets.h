@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "platform/ui/BackClosable.h"
 #include "scenes/UiBuilder.h"
 
 namespace platform {
@@ -55,9 +56,11 @@ void furnishMessagePanel(Scene& scene, GameObject* panel, const std::string& tit
 // A rounded button with a caption on the card of a panel.
 platform::ui::Button* cardButton(Scene& scene, GameObject* card, const std::string& name,
                                  const std::string& caption, Vec2 position, Vec2 size, Color color);
-// A button that hides `panel` (and clicks).
+// A button that hides `panel` (and clicks); the back key presses it while the panel is shown.
 platform::ui::Button* closeButton(Scene& scene, GameObject* card, GameObject* panel, Vec2 position,
                                   platform::AudioSource* click, const std::string& caption = "CLOSE");
+// The panel's back-key behaviour (platform/BackKey.h), added on first use; the caller sets what it does.
+platform::ui::BackClosable* backClosable(GameObject* panel);
 // A square button showing a named built-in picture (the settings toggles).
 platform::ui::Button* pictureButton(Scene& scene, GameObject* parent, const std::string& name,
                                     const std::string& picture, Vec2 anchor, Vec2 position, float size);
@@ -68,7 +71,8 @@ platform::AudioSource* clickSound(GameObject* object);
 void clicks(platform::ui::Button* button, platform::AudioSource* click);
 
 // Gives a loading-screen object (inactive in its scene) its panel, progress bar, loading picture and
-// advertisement picture, and its LoadScreen component set to `sceneToLoad`.
+// advertisement picture, and its LoadScreen component set to `sceneToLoad`. While it shows, the back key does
+// nothing.
 LoadScreen* furnishLoadScreen(Scene& scene, GameObject* screen, int sceneToLoad);
 
 }  // namespace scenes::frontend

@@ -53,6 +53,7 @@ void addPromo(platform::Scene& scene, platform::GameObject* canvas) {
     auto* close =
         frontend::cardButton(scene, card, "CloseAdsPanel", "CLOSE", {0, -60}, {300, 100}, pal::kNeutral);
     close->addListener([service] { service->CancelMoreGames(); });
+    frontend::backClosable(adsPanel)->closeWith(close);
     service->AdsPanel = adsPanel;
 
     // On the scene's canvas: the button that opens the panel, and one slot showing the first promoted app.

@@ -134,6 +134,8 @@ void buildGameplayPanels(platform::Scene& scene) {
     }
     panelButton(scene, destCard, "DestOk", "LET'S GO", {0, -80}, {420, 110}, pal::kPrimary, btns,
                 &GamePlayBtns::DestOk);
+    // Back on the briefing: the ride has not begun, so it goes up to the menu (the clock runs again first).
+    frontend::backClosable(destPanel)->onBack = [btns] { btns->Menu(); };
 
     // Fail panel with the continue offer inside it; a granted continue hides both, so it is offered once a
     // mission.
@@ -151,15 +153,17 @@ void buildGameplayPanels(platform::Scene& scene) {
                                         {480, 100}, pal::kReward);
     cont->addListener([btns] { btns->ShowRewardedAd(); });
     watchAd->setActive(true);
-    panelButton(scene, failCard, "Menu", "MENU", {-190, -80}, {320, 110}, pal::kDanger, btns,
-                &GamePlayBtns::Menu);
+    Button* failMenu = panelButton(scene, failCard, "Menu", "MENU", {-190, -80}, {320, 110}, pal::kDanger,
+                                   btns, &GamePlayBtns::Menu);
+    frontend::backClosable(levelFailed)->closeWith(failMenu);
     panelButton(scene, failCard, "Restart", "RETRY", {190, -80}, {320, 110}, pal::kSecondary, btns,
                 &GamePlayBtns::Restart);
 
     // Pause.
     GameObject* pauseCard = frontend::furnishModal(scene, pauseScreen, {900, 640}, "PAUSED");
-    panelButton(scene, pauseCard, "Resume", "RESUME", {0, -340}, {460, 110}, pal::kPrimary, btns,
-                &GamePlayBtns::Resume);
+    Button* resume = panelButton(scene, pauseCard, "Resume", "RESUME", {0, -340}, {460, 110}, pal::kPrimary,
+                                 btns, &GamePlayBtns::Resume);
+    frontend::backClosable(pauseScreen)->closeWith(resume);
     panelButton(scene, pauseCard, "RestartPause", "RESTART", {0, -200}, {460, 110}, pal::kSecondary, btns,
                 &GamePlayBtns::Restart);
     panelButton(scene, pauseCard, "MenuPause", "MAIN MENU", {0, -60}, {460, 110}, pal::kDanger, btns,
@@ -171,8 +175,9 @@ void buildGameplayPanels(platform::Scene& scene) {
           {960, 60}, 40, pal::kText);
     panelButton(scene, complCard, "NextLevel", "NEXT RIDE", {0, -230}, {480, 120}, pal::kPrimary, btns,
                 &GamePlayBtns::NextLevel);
-    panelButton(scene, complCard, "MenuLevelCompl", "MENU", {-190, -80}, {320, 100}, pal::kDanger, btns,
-                &GamePlayBtns::Menu);
+    Button* complMenu = panelButton(scene, complCard, "MenuLevelCompl", "MENU", {-190, -80}, {320, 100},
+                                    pal::kDanger, btns, &GamePlayBtns::Menu);
+    frontend::backClosable(levelCompl)->closeWith(complMenu);
     panelButton(scene, complCard, "RestartLevelCompl", "REPLAY", {190, -80}, {320, 100}, pal::kSecondary,
                 btns, &GamePlayBtns::Restart);
     auto* levlCom = levelCompl->addComponent<LevlCom>();
