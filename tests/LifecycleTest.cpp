@@ -175,6 +175,30 @@ TEST_F(LifecycleTest, ComponentAddedAtRunTimeAwakesAtOnceAndStartsBeforeItsFirst
     EXPECT_EQ(drain(), (std::vector<std::string>{"R.start", "R.update"}));
 }
 
+TEST_F(LifecycleTest, AComponentDisabledOrHiddenBeforeItsStartPassStartsOnlyOnceItIsBack) {
+    GameObject* host = nullptr;
+    GameObject* other = nullptr;
+    engine.setBuildList({[&](Scene& s) {
+        host = s.createObject("Host");
+        other = s.createObject("Other");
+    }});
+    engine.loadFirstScene(0);
+    engine.runFrames(1);
+    // Both are queued to start, then switched off before the frame's start pass.
+    auto* r = host->addComponent<Recorder>("R");
+    other->addComponent<Recorder>("S");
+    r->setEnabled(false);
+    other->setActive(false);
+    drain();
+    engine.runFrames(2);
+    EXPECT_EQ(drain(), std::vector<std::string>{});
+    r->setEnabled(true);
+    other->setActive(true);
+    EXPECT_EQ(drain(), (std::vector<std::string>{"R.onEnable", "S.onEnable"}));
+    engine.runFrames(1);
+    EXPECT_EQ(drain(), (std::vector<std::string>{"R.start", "S.start", "R.update", "S.update"}));
+}
+
 TEST_F(LifecycleTest, KeptObjectsSurviveALoadAndTheRestIsTornDown) {
     struct Keeper : Recorder {
         using Recorder::Recorder;

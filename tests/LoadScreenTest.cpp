@@ -44,7 +44,9 @@ protected:
         engine->loadFirstScene(0);
         MobAdsNetwork::instance->InitializeAds();
         engine->runFor(0.2);
-        if (fill == adsdk::FillMode::Fill) ASSERT_TRUE(MobAdsNetwork::interstitial->isLoaded());
+        if (fill == adsdk::FillMode::Fill) {
+            ASSERT_TRUE(MobAdsNetwork::interstitial->isLoaded());
+        }
         device->reach = online ? Reachability::ViaCarrierDataNetwork : Reachability::NotReachable;
         screen = engine->activeScene()->find("LoadScreen");
         screenAlive = Weak<GameObject>(screen);

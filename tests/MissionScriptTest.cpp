@@ -209,8 +209,11 @@ TEST_P(MissionTaskTest, VoicesPlayWhenTheFadeInEnds) {
     g.runSeconds(kCutScene);
     const int group = m.groupSize == 0 ? 1 : m.groupSize;
     ASSERT_EQ(g.voicesPlayed(), group);
-    for (auto& p : g.audio->played)
-        if (p.clip.rfind("voice_", 0) == 0) EXPECT_NEAR(p.time - dropOffAt, 1.0, 0.05) << p.object;
+    for (auto& p : g.audio->played) {
+        if (p.clip.rfind("voice_", 0) == 0) {
+            EXPECT_NEAR(p.time - dropOffAt, 1.0, 0.05) << p.object;
+        }
+    }
 }
 
 // Which controller fields a mission's first cut-scene zeroes at its start and at its end.
@@ -369,7 +372,9 @@ TEST_P(UnlockRuleTest, CompletionStoresTheNextLevelOnlyUnderItsRule) {
     // Read back from the file, as the next launch would.
     auto reopened = platform::SqlitePreferenceStore::open(dir.path.string());
     EXPECT_EQ(reopened->getInt(platform::prefs::kOpenLevels), c.expected);
-    if (c.expected == 0) EXPECT_FALSE(reopened->hasKey(platform::prefs::kOpenLevels));
+    if (c.expected == 0) {
+        EXPECT_FALSE(reopened->hasKey(platform::prefs::kOpenLevels));
+    }
 }
 
 // --- each mission's own differences ------------------------------------------------------------------------

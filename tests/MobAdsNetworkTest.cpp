@@ -90,8 +90,11 @@ TEST_F(MobAdsNetworkTest, FirstActivationWithoutPackageNameLogsTheError) {
     configure = [](MobAdsNetwork& m) { m.PackageName = ""; };
     start();
     ASSERT_EQ(logged.count("Enter a valid package name in inspector view!"), 1);
-    for (const auto& e : logged.entries())
-        if (e.text == "Enter a valid package name in inspector view!") EXPECT_EQ(e.level, log::Level::Error);
+    for (const auto& e : logged.entries()) {
+        if (e.text == "Enter a valid package name in inspector view!") {
+            EXPECT_EQ(e.level, log::Level::Error);
+        }
+    }
     EXPECT_EQ(logged.count("Package Name IS :"), 0);
 }
 

@@ -247,6 +247,34 @@ TEST(PhysicsWorld, TriggerHandlersMayHideTheTriggerAndDestroyTheVisitor) {
     EXPECT_EQ(w.physics->bodiesInWorld(), 2);
 }
 
+TEST(PhysicsWorld, ADisabledComponentOnATriggerHearsNoEntry) {
+    World w;
+    GameObject* crate = nullptr;
+    GameObject* gate = nullptr;
+    w.extra = [&](Scene& s) {
+        crate = box(s, "Crate", {0, kStreet + 1, -10}, true);
+        crate->getComponent<RigidBody>()->setKinematic(true);
+        gate = trigger(s, "Gate", {0, kStreet + 1, 0}, {4, 2, 4});
+        gate->addComponent<EntryLog>()->setEnabled(false);
+    };
+    w.load();
+    auto logs = gate->getComponents<EntryLog>();
+    ASSERT_EQ(logs.size(), 2u);
+    auto visit = [&] {
+        crate->transform().setPosition({0, kStreet + 1, 0});
+        w.engine.runFrames(2);
+        crate->transform().setPosition({0, kStreet + 1, -10});
+        w.engine.runFrames(2);
+    };
+    visit();
+    EXPECT_EQ(logs[0]->entries, 1);
+    EXPECT_EQ(logs[1]->entries, 0);
+    logs[1]->setEnabled(true);
+    visit();
+    EXPECT_EQ(logs[0]->entries, 2);
+    EXPECT_EQ(logs[1]->entries, 1);
+}
+
 TEST(PhysicsWorld, FastBodiesStopAtStaticWalls) {
     World w;
     GameObject* crate = nullptr;

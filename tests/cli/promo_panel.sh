@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End to end in the window (offscreen): tools/promo-server serves the demo catalogue, the game fetches it and
 # the icons over HTTP, and the opened more-games panel shows the first icon in place 0. Without a catalogue the
-# same press leaves the panel closed.
+# same press leaves the panel closed. Exits 77 (skipped) when it cannot run here.
 set -u
 bin=$1
 tests=$2
@@ -12,7 +12,7 @@ export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 # Mesa keeps a few allocations to the end; they are not ours.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 if [[ ! -x "$server" ]] || ! command -v convert >/dev/null; then
-    echo "skipped: needs $server and ImageMagick"; exit 0
+    echo "skipped: needs $server and ImageMagick"; exit 77
 fi
 
 "$server" --port-file "$work/port" "$tests/../assets/promo" >/dev/null &
@@ -32,7 +32,7 @@ fail=0
 run() {  # run NAME URL
     rm -f "$work/shot.png"
     if ! out=$("$bin" --data-dir "$work/$1" --promo-url "$2" --script "$work/panel.txt" 2>&1); then
-        if grep -q "needs the window" <<<"$out"; then echo "skipped: no window in this build"; exit 0; fi
+        if grep -q "needs the window" <<<"$out"; then echo "skipped: no window in this build"; exit 77; fi
         echo "FAIL $1: the run failed:"; echo "$out"; fail=1; return 1
     fi
     [[ -s "$work/shot.png" ]] || { echo "FAIL $1: no screenshot"; fail=1; return 1; }
