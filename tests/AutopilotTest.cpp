@@ -1,5 +1,6 @@
 // The autopilot rides every mission headless with real physics: from the start pose through each stop in
-// order, with a frozen 5 s cut-scene at every stop, and must finish well inside the mission's countdown.
+// order, with a frozen 5 s cut-scene at every stop, and must finish well inside the mission's countdown; the
+// chase camera follows it and never enters the city.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -21,14 +22,20 @@ TEST_P(MissionRide, ReachesEveryStopWithinFourFifthsOfTheCountdown) {
     const auto& mission = scenes::city::missionStops()[GetParam()];
     Engine engine;
     ride::RideState state;
-    engine.setBuildList({[&](Scene& s) { ride::buildRide(s, state, mission.start, mission.tasks); }});
+    scenes::gameplay::ChaseCamera* camera = nullptr;
+    engine.setBuildList({[&](Scene& s) {
+        ride::buildRide(s, state, mission.start, mission.tasks);
+        camera = ride::addChaseCamera(s, state.bike);
+    }});
     engine.loadFirstScene(0);
     state.startedAt = Time::time();
 
     bool trace = std::getenv("RIDE_TRACE") != nullptr;  // RIDE_TRACE=1: the ride twice a second, for tuning
     long frame = 0;
+    ride::CameraWatch watch;
     bool done = engine.runUntil(
         [&] {
+            watch.check(camera->gameObject(), "at t=" + std::to_string(Time::time()), camera);
             if (trace && ++frame % 30 == 0) {
                 auto* c = state.bike->getComponent<MotorbikeController>();
                 Vec3 p = state.bike->transform().position();
@@ -52,6 +59,7 @@ TEST_P(MissionRide, ReachesEveryStopWithinFourFifthsOfTheCountdown) {
     std::printf("| %7d | %11.0f | %6.1f | %4.0f%% | %6d of %d | %8d |%s\n", mission.level, mission.countdown,
                 used, 100.0 * used / mission.countdown, int(state.reachedAt.size()),
                 int(mission.tasks.size()), pilot->unsticks(), legs.c_str());
+    EXPECT_EQ(watch.firstFault, "") << "the chase camera entered the city";
     ASSERT_TRUE(done) << "stuck before stop " << state.reachedAt.size();
     EXPECT_EQ(state.entries, int(mission.tasks.size())) << "every stop entered exactly once";
     EXPECT_LE(used, 0.8 * mission.countdown);

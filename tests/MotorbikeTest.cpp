@@ -71,8 +71,13 @@ struct Ride {
     ride::RideState state;
     MotorbikeController* bike = nullptr;
 
+    scenes::gameplay::ChaseCamera* camera = nullptr;
+
     explicit Ride(city::BikePose start = {-300, 9214.5f, 47.8f, 90}) {
-        engine.setBuildList({[&](Scene& s) { ride::buildRide(s, state, start, {}, false); }});
+        engine.setBuildList({[&](Scene& s) {
+            ride::buildRide(s, state, start, {}, false);
+            camera = ride::addChaseCamera(s, state.bike);
+        }});
         engine.loadFirstScene(0);
         bike = state.bike->getComponent<MotorbikeController>();
     }
@@ -477,7 +482,7 @@ struct Counter : Component {
 
 class RandomRide : public ::testing::TestWithParam<int> {};
 
-// Four rides of 150 s with different seeds: ten minutes of a rider mashing keys.
+// Four rides of 150 s with different seeds: ten minutes of a rider mashing keys, the chase camera watching.
 TEST_P(RandomRide, NeverFallsThroughFlipsOverOrEntersABuildingAndTriggersCountEachEntryOnce) {
     Ride r({-240, 9214.5f, 47.8f, 90});
     // A trigger over every junction and every stretch of street: a random rider keeps crossing them.
@@ -505,6 +510,7 @@ TEST_P(RandomRide, NeverFallsThroughFlipsOverOrEntersABuildingAndTriggersCountEa
     // entry lies between the two; one that fires on every flicker of a contact does not.
     std::vector<int> fewest(gates.size(), 0), most(gates.size(), 0);
     std::vector<int> strictState(gates.size(), 0), looseState(gates.size(), 0);  // -1 out, 1 in, 0 unsure
+    ride::CameraWatch watch;
     double upsideDown = 0, worstUpsideDown = 0;
     double nextChange = 0;
     const int frames = 150 * 60;
@@ -528,6 +534,7 @@ TEST_P(RandomRide, NeverFallsThroughFlipsOverOrEntersABuildingAndTriggersCountEa
             nextChange = Time::time() + 0.3 + 1.7 * u(rng);
         }
         r.engine.runFrames(1);
+        watch.check(r.camera->gameObject(), "at frame " + std::to_string(i), r.camera);
 
         Vec3 p = r.position();
         ASSERT_GT(p.y, city::kStreetHeight - 0.15f) << "below the street at frame " << i;
@@ -566,7 +573,10 @@ TEST_P(RandomRide, NeverFallsThroughFlipsOverOrEntersABuildingAndTriggersCountEa
         total += fired;
         unsure += most[g] - fewest[g];
     }
-    std::printf("random ride %d: %d gate entries (%d borderline)\n", GetParam(), total, unsure);
+    std::printf("random ride %d: %d gate entries (%d borderline), camera pulled in on %ld of %ld frames\n",
+                GetParam(), total, unsure, watch.pulledIn, watch.frames);
+    EXPECT_EQ(watch.firstFault, "") << "the chase camera entered the city";
+    EXPECT_GT(watch.pulledIn, 0) << "the camera never met a wall: the check proved little";
     EXPECT_GT(total, 5) << "the ride hardly passed a gate: the check proved little";
 }
 

@@ -304,4 +304,45 @@ TEST(PhysicsWorld, RaycastsSeeSolidsNotTriggers) {
     EXPECT_EQ(hit.object->name, "Wall");
 }
 
+// One static object of several boxes (as the city merges them): a wall, a thin post in front of it, a
+// moving body and a trigger beside the line.
+TEST(PhysicsWorld, SphereCastsStopShortOfStaticSolidsAndMayPassThinPosts) {
+    World w;
+    w.extra = [&](Scene& s) {
+        GameObject* solid = s.createObject("Solid");
+        solid->transform().localPosition = {0, kStreet, 0};
+        auto add = [&](Vec3 c, Vec3 size) {
+            auto* col = solid->addComponent<Collider>();
+            col->center = c;
+            col->size = size;
+        };
+        add({0, 1, 10}, {6, 2, 1});         // wall face at z = 9.5
+        add({0, 1, 5}, {0.25f, 2, 0.25f});  // post
+        trigger(s, "Gate", {0, kStreet + 1, 2}, {4, 2, 1});
+        box(s, "Crate", {0, kStreet + 1, 3}, true);
+    };
+    w.load();
+    w.engine.runFrames(1);
+    const Vec3 from{0, kStreet + 1, 0}, to{0, kStreet + 1, 30};
+    struct Case {
+        float radius, skipThin, wantZ;
+    };
+    for (Case c : {Case{0.5f, 0, 5 - 0.125f - 0.5f}, Case{0.5f, 0.5f, 9.5f - 0.5f},
+                   Case{0.2f, 0.2f, 5 - 0.125f - 0.2f}}) {
+        auto hit = w.physics->sphereCast(from, to, c.radius, c.skipThin);
+        ASSERT_TRUE(hit.hit) << c.radius << " " << c.skipThin;
+        EXPECT_NEAR(hit.point.z, c.wantZ, 0.05f)
+            << c.radius << " " << c.skipThin << ": bodies and triggers ignored";
+        EXPECT_NEAR(hit.distance, hit.point.z, 0.05f);
+        EXPECT_EQ(hit.object->name, "Solid");
+    }
+    EXPECT_FALSE(w.physics->sphereCast(from, {0, kStreet + 1, -30}, 0.5f).hit);
+
+    // Push-out: a sphere overlapping the post leaves it sideways, one in the open stays.
+    Vec3 push = w.physics->pushOut({0.3f, kStreet + 1, 5}, 0.5f);
+    EXPECT_NEAR(push.x, 0.125f + 0.5f - 0.3f, 0.03f);
+    EXPECT_NEAR(push.z, 0, 0.03f);
+    EXPECT_EQ(w.physics->pushOut({3, kStreet + 1, 3}, 0.5f), Vec3(0));
+}
+
 }  // namespace

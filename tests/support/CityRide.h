@@ -4,9 +4,12 @@
 // benchmarks.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "platform/Camera.h"
 #include "platform/Collider.h"
 #include "platform/Engine.h"
 #include "platform/Time.h"
@@ -14,7 +17,9 @@
 #include "platform/bike/MotorbikeController.h"
 #include "scenes/MotorbikeObject.h"
 #include "scenes/city/City.h"
+#include "scenes/city/CityLayout.h"
 #include "scenes/city/MissionStops.h"
+#include "scenes/gameplay/ChaseCamera.h"
 
 namespace ride {
 
@@ -88,5 +93,89 @@ inline void buildRide(Scene& scene, RideState& state, const scenes::city::BikePo
         state.stops.push_back(stop);
     }
 }
+
+// The gameplay's chase camera behind the bike.
+inline scenes::gameplay::ChaseCamera* addChaseCamera(Scene& scene, GameObject* bike) {
+    GameObject* o = scene.createObject("MainCamera");
+    o->addComponent<Camera>()->fieldOfView = 60;
+    auto* chase = o->addComponent<scenes::gameplay::ChaseCamera>();
+    chase->target = &bike->transform();
+    return chase;
+}
+
+// Every solid of the shipped city as boxes: buildings, street furniture, tree trunks, the boundary walls.
+struct Solid {
+    Vec3 center, half;
+    const char* kind;
+};
+inline const std::vector<Solid>& citySolids() {
+    static const std::vector<Solid> all = [] {
+        namespace city = scenes::city;
+        const auto& c = city::layout();
+        std::vector<Solid> out;
+        for (const auto& b : c.buildings) out.push_back({b.center, b.size * 0.5f, "building"});
+        for (const auto& b : c.props) out.push_back({b.center, b.size * 0.5f, "prop"});
+        for (const Vec3& t : c.trees) out.push_back({t + Vec3(0, 1.3f, 0), {0.225f, 1.3f, 0.225f}, "tree"});
+        Vec2 lo = c.boundsMin, hi = c.boundsMax, mid = (lo + hi) * 0.5f, span = hi - lo;
+        const float h = city::kStreetHeight + 1.5f;
+        out.push_back({{mid.x, h, lo.y - 1}, {span.x * 0.5f + 2, 1.5f, 1}, "wall"});
+        out.push_back({{mid.x, h, hi.y + 1}, {span.x * 0.5f + 2, 1.5f, 1}, "wall"});
+        out.push_back({{lo.x - 1, h, mid.y}, {1, 1.5f, span.y * 0.5f}, "wall"});
+        out.push_back({{hi.x + 1, h, mid.y}, {1, 1.5f, span.y * 0.5f}, "wall"});
+        return out;
+    }();
+    return all;
+}
+
+// What solid of the city (or the street) lies within `clearance` of p, or "" when p is clear.
+inline std::string solidNear(Vec3 p, float clearance) {
+    if (p.y < scenes::city::kStreetHeight + clearance) return "street";
+    for (const Solid& s : citySolids()) {
+        Vec3 d = glm::max(glm::abs(p - s.center) - s.half, Vec3(0));
+        if (glm::length(d) < clearance) return s.kind;
+    }
+    return {};
+}
+
+// What solid the segment from a to b passes through (boxes shrunk by `inset`), or "" when the line is clear.
+inline std::string solidOnLine(Vec3 a, Vec3 b, float inset = 0.f) {
+    Vec3 d = b - a;
+    for (const Solid& s : citySolids()) {
+        Vec3 lo = s.center - s.half + Vec3(inset), hi = s.center + s.half - Vec3(inset);
+        float t0 = 0, t1 = 1;
+        bool miss = false;
+        for (int i = 0; i < 3 && !miss; ++i) {
+            if (std::abs(d[i]) < 1e-6f) {
+                miss = a[i] < lo[i] || a[i] > hi[i];
+                continue;
+            }
+            float u = (lo[i] - a[i]) / d[i], v = (hi[i] - a[i]) / d[i];
+            if (u > v) std::swap(u, v);
+            t0 = std::max(t0, u);
+            t1 = std::min(t1, v);
+            miss = t0 > t1;
+        }
+        if (!miss) return s.kind;
+    }
+    return {};
+}
+
+// Watches a camera every frame: where it was closest to a solid, and what it was inside, if anything.
+struct CameraWatch {
+    float clearance = 0.3f;  // the near plane
+    long frames = 0, pulledIn = 0;
+    std::string firstFault;
+    void check(const GameObject& camera, const std::string& when,
+               const scenes::gameplay::ChaseCamera* chase) {
+        ++frames;
+        if (chase && chase->armLength() < chase->freeLength() - 0.5f) ++pulledIn;
+        Vec3 p = camera.transform().position();
+        std::string near = solidNear(p, clearance);
+        if (!near.empty() && firstFault.empty())
+            firstFault = "camera within " + std::to_string(clearance) + " m of a " + near + " at (" +
+                         std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) +
+                         ") " + when;
+    }
+};
 
 }  // namespace ride

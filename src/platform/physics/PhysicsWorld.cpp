@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -582,6 +583,84 @@ PhysicsWorld::RayHit PhysicsWorld::raycast(const Vec3& from, const Vec3& to) con
     hit.distance = glm::length(hit.point - from);
     if (auto* e = static_cast<Impl::Entry*>(cb.m_collisionObject->getUserPointer())) hit.object = e->object;
     return hit;
+}
+
+PhysicsWorld::RayHit PhysicsWorld::sphereCast(const Vec3& from, const Vec3& to, float radius,
+                                              float skipThinnerThan) const {
+    // Skips the children of compound shapes that are thin posts; Bullet names the child in the shape info.
+    struct Callback : btCollisionWorld::ClosestConvexResultCallback {
+        float thin;
+        Callback(const btVector3& a, const btVector3& b, float thinBelow)
+            : ClosestConvexResultCallback(a, b), thin(thinBelow) {}
+        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+            if (thin > 0 && r.m_localShapeInfo) {
+                const btCollisionShape* shape = r.m_hitCollisionObject->getCollisionShape();
+                if (shape->isCompound()) {
+                    auto* compound = static_cast<const btCompoundShape*>(shape);
+                    int child = r.m_localShapeInfo->m_triangleIndex;
+                    if (child >= 0 && child < compound->getNumChildShapes()) {
+                        const btCollisionShape* c = compound->getChildShape(child);
+                        if (c->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+                            btVector3 half = static_cast<const btBoxShape*>(c)->getHalfExtentsWithMargin();
+                            if (2 * half.x() < thin && 2 * half.z() < thin) return 1;
+                        }
+                    }
+                }
+            }
+            return ClosestConvexResultCallback::addSingleResult(r, normalInWorld);
+        }
+    };
+    RayHit hit;
+    btVector3 a = bt(from - origin), b = bt(to - origin);
+    if ((b - a).length2() < 1e-10f) return hit;
+    btSphereShape sphere(radius);
+    btTransform ta, tb;
+    ta.setIdentity();
+    tb.setIdentity();
+    ta.setOrigin(a);
+    tb.setOrigin(b);
+    Callback cb(a, b, skipThinnerThan);
+    cb.m_collisionFilterGroup = btBroadphaseProxy::DefaultFilter;
+    cb.m_collisionFilterMask = btBroadphaseProxy::StaticFilter;
+    impl->world.convexSweepTest(&sphere, ta, tb, cb);
+    if (!cb.hasHit()) return hit;
+    hit.hit = true;
+    hit.distance = glm::length(to - from) * float(cb.m_closestHitFraction);
+    hit.point = from + (to - from) * float(cb.m_closestHitFraction);
+    hit.normal = vec(cb.m_hitNormalWorld);
+    if (auto* e = static_cast<Impl::Entry*>(cb.m_hitCollisionObject->getUserPointer()))
+        hit.object = e->object;
+    return hit;
+}
+
+Vec3 PhysicsWorld::pushOut(const Vec3& centre, float radius) const {
+    struct Callback : btCollisionWorld::ContactResultCallback {
+        btVector3 push{0, 0, 0};
+        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
+                                 const btCollisionObjectWrapper*, int, int) override {
+            if (cp.getDistance() >= 0) return 0;
+            // The normal points from the other object towards the sphere when the sphere is object A.
+            btVector3 n = a->getCollisionObject() == probe ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+            btVector3 step = n * -cp.getDistance();
+            for (int i = 0; i < 3; ++i)
+                if (std::abs(step[i]) > std::abs(push[i])) push[i] = step[i];
+            return 0;
+        }
+        const btCollisionObject* probe = nullptr;
+    };
+    btSphereShape sphere(radius);
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    btTransform t;
+    t.setIdentity();
+    t.setOrigin(bt(centre - origin));
+    probe.setWorldTransform(t);
+    Callback cb;
+    cb.probe = &probe;
+    cb.m_collisionFilterGroup = btBroadphaseProxy::DefaultFilter;
+    cb.m_collisionFilterMask = btBroadphaseProxy::StaticFilter;
+    impl->world.contactTest(&probe, cb);
+    return vec(cb.push);
 }
 
 void* PhysicsWorld::bulletBody(const GameObject& object) const {

@@ -76,6 +76,14 @@ public:
     // Closest hit of the segment from `from` to `to` with static or rigid geometry (triggers are skipped).
     RayHit raycast(const Vec3& from, const Vec3& to) const;
 
+    // Closest hit of a sphere of `radius` swept from `from` to `to` against static geometry only; `distance`
+    // is how far the centre travels before it touches, `point` the centre there. Boxes whose two horizontal
+    // sides are both thinner than `skipThinnerThan` (posts, trunks) are passed through.
+    RayHit sphereCast(const Vec3& from, const Vec3& to, float radius, float skipThinnerThan = 0) const;
+    // How far, and which way, a sphere at `centre` must move to clear the static geometry it overlaps (zero
+    // when it is clear); one pass over the overlaps, so deep or wedged spheres may need more.
+    Vec3 pushOut(const Vec3& centre, float radius) const;
+
     // Bullet's body for the object, or nullptr while it has none in the world; for platform code only (its
     // type is btRigidBody, left opaque so that this header stays free of Bullet).
     void* bulletBody(const GameObject& object) const;

@@ -1,9 +1,11 @@
 #include "scenes/gameplay/ChaseCamera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/GameObject.h"
 #include "platform/Time.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace scenes::gameplay {
 
@@ -29,17 +31,40 @@ void ChaseCamera::onEnable() {
 
 void ChaseCamera::snap() {
     const platform::Vec3 at = target->position();
-    transform().setPosition(at - flatForward(*target) * distance + platform::Vec3(0, height, 0));
-    transform().lookAt(at + platform::Vec3(0, 1.2f, 0));
+    boomEnd = at - flatForward(*target) * distance + platform::Vec3(0, height, 0);
+    place(0, true);
 }
 
 void ChaseCamera::lateUpdate() {
     const platform::Vec3 at = target->position();
     const platform::Vec3 wanted = at - flatForward(*target) * distance + platform::Vec3(0, height, 0);
     // The bike was placed rather than ridden (mission start, a stop, a warp): no sweep across the city.
-    if (glm::length(wanted - transform().position()) > kSnapDistance) return snap();
-    const float k = 1 - std::exp(-stiffness * platform::Time::deltaTime());
-    transform().setPosition(transform().position() + (wanted - transform().position()) * k);
+    if (glm::length(wanted - boomEnd) > kSnapDistance) return snap();
+    const float dt = platform::Time::deltaTime();
+    boomEnd += (wanted - boomEnd) * (1 - std::exp(-stiffness * dt));
+    place(dt, false);
+}
+
+void ChaseCamera::place(float dt, bool immediate) {
+    const platform::Vec3 at = target->position();
+    const platform::Vec3 pivot = at + platform::Vec3(0, kPivotHeight, 0);
+    platform::Vec3 dir = boomEnd - pivot;
+    free = glm::length(dir);
+    dir = free > 1e-4f ? dir / free : platform::Vec3(0, 0, -1);
+    float allowed = free;
+    platform::PhysicsWorld* world = platform::PhysicsWorld::current();
+    if (world) {
+        platform::PhysicsWorld::RayHit hit = world->sphereCast(pivot, boomEnd, kProbeRadius, kThinPost);
+        if (hit.hit) allowed = std::max(kMinArm, hit.distance - 0.05f);
+    }
+    // In at once, so the camera never enters what it met; out gently, so it does not bounce.
+    if (immediate || allowed <= arm)
+        arm = allowed;
+    else
+        arm = std::min(allowed, arm + (allowed - arm) * (1 - std::exp(-kArmGrowth * dt)) + 0.2f * dt);
+    platform::Vec3 p = pivot + dir * arm;
+    if (world) p += world->pushOut(p, kProbeRadius);
+    transform().setPosition(p);
     transform().lookAt(at + platform::Vec3(0, 1.2f, 0));
 }
 
