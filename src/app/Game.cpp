@@ -16,6 +16,7 @@
 #include "platform/adsdk/SimulatedAdNetwork.h"
 #include "platform/analyticsdk/JsonLinesAnalytics.h"
 #include "platform/net/CurlHttpClient.h"
+#include "scenes/LaunchObjects.h"
 #include "scenes/PromoObjects.h"
 #include "scenes/Scenes.h"
 #ifdef PILLION_HAS_WINDOW
@@ -107,15 +108,19 @@ int Game::setUp() {
     return 0;
 }
 
-int Game::firstScene() {
-    if (opts.level == 0) return scenes::kMainMenu;
-    // Straight into a mission, as if the level selection had chosen it (the gameplay scene checks the range).
-    LevelSelection::SelectedLevel = opts.level;
-    return scenes::kGameplay;
+void Game::loadFirstScene() {
+    if (!opts.level) {
+        eng->loadFirstScene(scenes::kMainMenu);
+        return;
+    }
+    // Straight into a mission, as if the level selection had chosen it (the gameplay scene checks the range),
+    // with the long-lived services the main menu would have started.
+    LevelSelection::SelectedLevel = *opts.level;
+    eng->loadFirstScene(scenes::kGameplay, scenes::buildLaunchObjects);
 }
 
 int Game::runHeadless() {
-    eng->loadFirstScene(firstScene());
+    loadFirstScene();
     // Without a script or a frame limit a headless run shows ten seconds of the game and ends.
     long limit = opts.frames > 0 ? opts.frames
                  : (script || campaign ? 0 : static_cast<long>(10.0 / eng->config().fixedFrameTime));
@@ -143,7 +148,7 @@ int Game::runWindowed() {
         return 1;
     }
     window.attach(*eng);
-    eng->loadFirstScene(firstScene());
+    loadFirstScene();
     platform::sdl::RunLimits limits;
     limits.frames = opts.screenshot.empty() ? opts.frames : std::max(1L, opts.frames);
     limits.screenshot = opts.screenshot;

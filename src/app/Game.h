@@ -1,5 +1,6 @@
-// Game: one run of Pillion. Sets up the data dir, the log, settings, the services and the build list, then runs
-// frames — headless with a fixed frame time, or in the window — until the game quits or a limit is reached.
+// Game: one run of Pillion. Sets up the data dir, the log, settings, the services and the build list, then
+// runs frames — headless with a fixed frame time, or in the window — until the game quits or a limit is
+// reached.
 #pragma once
 
 #include <memory>
@@ -30,8 +31,9 @@ public:
 private:
     void installServices();
     void installTrace();
-    // The scene a run starts in: the main menu, or the gameplay scene with --level.
-    int firstScene();
+    // The scene a run starts in: the main menu, or with --level the gameplay scene carrying the objects the
+    // main menu would have created for the rest of the run (ad manager, promo service, analytics start).
+    void loadFirstScene();
     int runHeadless();
     int runWindowed();
     // The script command `shot FILE`: a PNG of the next drawn frame (window runs only).

@@ -1,6 +1,7 @@
 // Options: what the command line asks of a run.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace app {
@@ -15,7 +16,8 @@ struct Options {
     std::string scriptFile;
     std::string assetsDir;
     bool trace = false;
-    int level = 0;            // --level N: start in the gameplay scene with mission N (0: the main menu)
+    // --level N: start in the gameplay scene with mission N (outside 1..15: mission 1); unset: the main menu.
+    std::optional<int> level;
     bool autopilot = false;   // the bike drives itself to each task
     std::string screenshot;   // window: write frame `frames` (default 1) to this PNG and exit
     bool fullscreen = false;  // window: start fullscreen (F11 toggles)

@@ -18,7 +18,9 @@ int main(int argc, char** argv) {
     cli.add_option("--assets", o.assetsDir, "folder holding the game's assets")->check(CLI::ExistingDirectory);
     cli.add_option("--screenshot", o.screenshot, "write frame N (--frames, default 1) to this PNG and exit");
     cli.add_flag("--fullscreen", o.fullscreen, "start fullscreen (F11 toggles)");
-    cli.add_option("--level", o.level, "start in the gameplay scene with mission N (skips menu and selection)");
+    int level = 0;
+    CLI::Option* levelOption =
+        cli.add_option("--level", level, "start in the gameplay scene with mission N (skips menu and selection)");
     cli.add_flag("--trace", o.trace, "print analytics events, log lines and scene switches with the game time");
     cli.add_flag("--autopilot", o.autopilot, "the bike drives itself to each task");
     cli.add_flag("--campaign", o.campaign, "headless: play all fifteen missions under the autopilot, print a table");
@@ -33,6 +35,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "pillion: %s\nRun with --help for the options.\n", e.what());
         return 2;
     }
+    if (levelOption->count() > 0) o.level = level;
     if (o.campaign) o.headless = true;
     app::Game game(o);
     if (int rc = game.setUp()) return rc;

@@ -32,19 +32,31 @@ void MenuButtons::setMusicVolume(float volume) {
     }
 }
 
+bool MenuButtons::policyAccepted() {
+    return prefs().getInt(platform::prefs::kPrivPolicy) == kPolicyAccepted;
+}
+
+void MenuButtons::initializeAds() {
+    if (MobAdsNetwork::instance) MobAdsNetwork::instance->InitializeAds();
+}
+
+void MenuButtons::reportStart() {
+    Analytics::initialize(true);
+    Analytics::LogEvent("MainMenu", "GameStarted", 1);
+}
+
 void MenuButtons::start() {
     platform::engine().backKey().addHandler(*this, [this] { return onBackKey(); });
     platform::services().device->setKeepScreenOn(true);
-    if (prefs().getInt(platform::prefs::kPrivPolicy) == kPolicyAccepted) {
+    if (policyAccepted()) {
         MainMenu->setActive(true);
-        if (MobAdsNetwork::instance) MobAdsNetwork::instance->InitializeAds();
+        initializeAds();
         startSequence(ShowBanner());
     } else {
         PrivPolicy->setActive(true);
     }
     SetSettings();
-    Analytics::initialize(true);
-    Analytics::LogEvent("MainMenu", "GameStarted", 1);
+    reportStart();
 }
 
 platform::Sequence MenuButtons::ShowBanner() {
@@ -68,7 +80,7 @@ void MenuButtons::PrivAccepted() {
     prefs().save();
     PrivPolicy->setActive(false);
     Analytics::LogEvent("MainMenu", "PrivacyAccepted", 1);
-    if (MobAdsNetwork::instance) MobAdsNetwork::instance->InitializeAds();
+    initializeAds();
     startSequence(ShowBanner());
 }
 

@@ -45,6 +45,13 @@ public:
     void changeSettings(float settingsButton);
     void PlayNormal();
 
+    // The launch steps for the long-lived services, shared with LaunchServices (a run that starts in a
+    // mission): the stored policy acceptance that lets the ad network start, starting it, and the analytics
+    // start with its report.
+    static bool policyAccepted();
+    static void initializeAds();
+    static void reportStart();
+
     // The music source the menu controls (the surviving one), or nullptr.
     platform::AudioSource* music();
 

@@ -47,10 +47,11 @@ Services& services() { return Engine::current().services(); }
 
 void Engine::setBuildList(std::vector<SceneManager::Builder> builders) { buildList = std::move(builders); }
 
-std::unique_ptr<Scene> Engine::build(int index) {
+std::unique_ptr<Scene> Engine::build(int index, const SceneManager::Builder& ahead) {
     assert(index >= 0 && index < buildListSize() && "scene index outside the build list");
     static const char* names[] = {"MainMenu", "LevelSelection", "Gameplay"};
     auto scene = std::make_unique<Scene>(index, index < 3 ? names[index] : "Scene" + std::to_string(index));
+    if (ahead) ahead(*scene);
     buildList[index](*scene);
     return scene;
 }
@@ -80,7 +81,7 @@ void Engine::switchTo(std::unique_ptr<Scene> scene) {
     for (auto& [id, fn] : listeners) fn(index);
 }
 
-void Engine::loadFirstScene(int index) { switchTo(build(index)); }
+void Engine::loadFirstScene(int index, const SceneManager::Builder& ahead) { switchTo(build(index, ahead)); }
 
 void Engine::loadScene(int index) {
     assert(index >= 0 && index < buildListSize() && "scene index outside the build list");

@@ -53,10 +53,12 @@ public:
     BackKey& backKey() { return backKeyRule; }
     const Config& config() const { return cfg; }
 
-    // Build list: index -> builder. loadFirstScene() builds scene 0 (or `index`) and brings it live at once.
+    // Build list: index -> builder. loadFirstScene() builds scene 0 (or `index`) and brings it live at once;
+    // `ahead`, if given, builds into that first scene before its own content (objects a launch needs that
+    // this scene does not hold, such as the long-lived services another first scene would have created).
     void setBuildList(std::vector<SceneManager::Builder> builders);
     int buildListSize() const { return static_cast<int>(buildList.size()); }
-    void loadFirstScene(int index = 0);
+    void loadFirstScene(int index = 0, const SceneManager::Builder& ahead = {});
     Scene* activeScene() const { return active.get(); }
     Scene& persistentScene() { return *persistent; }
 
@@ -123,7 +125,7 @@ private:
     void destroyNow(GameObject* object);
     void switchTo(std::unique_ptr<Scene> scene);
     void moveKeptObjects();
-    std::unique_ptr<Scene> build(int index);
+    std::unique_ptr<Scene> build(int index, const SceneManager::Builder& ahead = {});
     void goLive(Scene& scene);
     template <class F>
     void forEachLiveObject(F&& f) const;

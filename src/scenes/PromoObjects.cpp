@@ -30,7 +30,7 @@ TSIconAds* iconSlot(Scene& scene, GameObject* parent, const std::string& name, i
 
 }  // namespace
 
-void addPromo(platform::Scene& scene, platform::GameObject* canvas) {
+ServerIconAD* addPromoService(platform::Scene& scene) {
     // The service carries its own canvas so that the panel and its places survive with it; its own picture
     // (ShowAdIcon(int)) stays off until something shows one.
     GameObject* serviceObject = ui::canvas(scene, "ServerIconAD", 20);
@@ -55,6 +55,11 @@ void addPromo(platform::Scene& scene, platform::GameObject* canvas) {
     close->addListener([service] { service->CancelMoreGames(); });
     frontend::backClosable(adsPanel)->closeWith(close);
     service->AdsPanel = adsPanel;
+    return service;
+}
+
+void addPromo(platform::Scene& scene, platform::GameObject* canvas) {
+    ServerIconAD* service = addPromoService(scene);
 
     // On the scene's canvas: the button that opens the panel, and one slot showing the first promoted app.
     // The button talks to whichever service survives, not to this scene's newcomer (destroyed at once when a

@@ -13,6 +13,7 @@ namespace platform {
 class GameObject;
 class Scene;
 }  // namespace platform
+class ServerIconAD;
 
 namespace scenes {
 
@@ -20,6 +21,9 @@ inline constexpr const char* kPromoUrlKey = "promo.url";
 inline constexpr const char* kDefaultPromoUrl = "http://127.0.0.1:8642/catalogue.json";
 inline constexpr int kPromoPlaces = 4;
 
+// The service object alone (its canvas, panel and places), for a scene without a more-games button.
+ServerIconAD* addPromoService(platform::Scene& scene);
+// The service, plus the more-games button and a slot on `canvas`.
 void addPromo(platform::Scene& scene, platform::GameObject* canvas);
 
 }  // namespace scenes
