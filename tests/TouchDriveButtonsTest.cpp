@@ -21,6 +21,7 @@ class TouchDriveButtonsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         LevelSelection::SelectedLevel = 1;
+        Input::setTouchScreen(true);  // a phone: the buttons are there from the start
         g.start(scenes::kGameplay);
         g.click("DestOk");
         bike = MotorbikeController::current();
@@ -156,6 +157,43 @@ TEST_F(TouchDriveButtonsTest, HiddenControllsWriteNoInput) {
 
 // The thumb buttons stay on screen, clear of each other, the minimap, the pause button and the countdown, on
 // narrow and wide windows.
+// The buttons are for thumbs: there on a touch screen and after a touch, gone once keys or a gamepad drive,
+// with the keyboard hint in their place.
+TEST_F(TouchDriveButtonsTest, ButtonsShowForTouchAndGiveWayToKeysAndGamepads) {
+    const std::vector<std::string> buttons = {"SteerLeft", "SteerRight", "Brake", "Accelerate"};
+    auto expectButtons = [&](bool shown) {
+        g.engine.runFrames(1);
+        for (auto& n : buttons) EXPECT_EQ(g.active(n), shown) << n;
+        EXPECT_EQ(g.active("DriveHint"), !shown);
+    };
+    struct Case {
+        const char* what;
+        bool touchScreen;
+        InputDevice last;
+        bool shown;
+    };
+    for (const Case& c : {Case{"phone, untouched", true, InputDevice::None, true},
+                          Case{"desktop, untouched", false, InputDevice::None, false},
+                          Case{"desktop, after a touch", false, InputDevice::Touch, true},
+                          Case{"desktop, then keys", false, InputDevice::Keyboard, false},
+                          Case{"phone with a keyboard, keys", true, InputDevice::Keyboard, false},
+                          Case{"gamepad", false, InputDevice::Gamepad, false},
+                          Case{"touch again", false, InputDevice::Touch, true}}) {
+        SCOPED_TRACE(c.what);
+        Input::setTouchScreen(c.touchScreen);
+        Input::setLastDevice(c.last);
+        expectButtons(c.shown);
+    }
+    // Hidden buttons cannot be held: a pointer where the throttle was drives nothing.
+    Vec2 throttle = centreOf("Accelerate");
+    Input::setLastDevice(InputDevice::Keyboard);
+    g.engine.runFrames(1);
+    Input::movePointer(throttle, true);
+    g.engine.runFor(0.5);
+    EXPECT_FALSE(bike->touch.accelerate);
+    EXPECT_FLOAT_EQ(bike->forwardInput, 0.f);
+}
+
 TEST_F(TouchDriveButtonsTest, ButtonsStayClearOfTheMinimapAndPause) {
     const std::vector<std::string> names = {"SteerLeft", "SteerRight", "Brake",   "Accelerate",
                                             "MiniMap",   "Pause",      "TimerBox"};

@@ -8,6 +8,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/UiCoverage.h"
 #include "platform/ui/UiEvents.h"
 
 namespace app {
@@ -38,7 +39,8 @@ void addBuiltins() {
                                           try {
                                               ctx.waitSeconds = std::stod(a[0]);
                                           } catch (...) {
-                                              ctx.error = "wait needs a number of seconds, got '" + a[0] + "'";
+                                              ctx.error =
+                                                  "wait needs a number of seconds, got '" + a[0] + "'";
                                               ctx.exitCode = 2;
                                               return O::Fail;
                                           }
@@ -62,42 +64,56 @@ void addBuiltins() {
                                          platform::Input::pressKey(it->second);
                                          return O::Yield;
                                      }});
+    ScriptDriver::addCommand("expect",
+                             {2, 2, false, "expect NAME active|inactive", [](auto& a, auto& ctx) {
+                                  if (a[1] != "active" && a[1] != "inactive") {
+                                      ctx.error = "expect takes 'active' or 'inactive', got '" + a[1] + "'";
+                                      ctx.exitCode = 2;
+                                      return O::Fail;
+                                  }
+                                  platform::GameObject* o = nullptr;
+                                  for (auto* obj : platform::engine().allObjects())
+                                      if (obj->name == a[0] && (!o || obj->activeInHierarchy())) o = obj;
+                                  bool isActive = o && o->activeInHierarchy();
+                                  if (isActive != (a[1] == "active")) {
+                                      ctx.error = "expected " + a[0] + " " + a[1] + ", found " +
+                                                  (o ? (isActive ? "active" : "inactive") : "no such object");
+                                      return O::Fail;
+                                  }
+                                  return O::Continue;
+                              }});
     ScriptDriver::addCommand(
-        "expect", {2, 2, false, "expect NAME active|inactive", [](auto& a, auto& ctx) {
-                       if (a[1] != "active" && a[1] != "inactive") {
-                           ctx.error = "expect takes 'active' or 'inactive', got '" + a[1] + "'";
-                           ctx.exitCode = 2;
-                           return O::Fail;
-                       }
-                       platform::GameObject* o = nullptr;
-                       for (auto* obj : platform::engine().allObjects())
-                           if (obj->name == a[0] && (!o || obj->activeInHierarchy())) o = obj;
-                       bool isActive = o && o->activeInHierarchy();
-                       if (isActive != (a[1] == "active")) {
-                           ctx.error = "expected " + a[0] + " " + a[1] + ", found " +
-                                       (o ? (isActive ? "active" : "inactive") : "no such object");
-                           return O::Fail;
-                       }
-                       return O::Continue;
-                   }});
+        "expect-text",
+        {2, 2, true, "expect-text NAME TEXT", [](auto& a, auto& ctx) {
+             platform::GameObject* o = nullptr;
+             for (auto* obj : platform::engine().allObjects())
+                 if (obj->name == a[0] && obj->getComponent<platform::ui::Label>() &&
+                     (!o || obj->activeInHierarchy()))
+                     o = obj;
+             if (!o) {
+                 ctx.error = "expected label " + a[0] + " with text '" + a[1] + "', found no such label";
+                 return O::Fail;
+             }
+             const std::string& text = o->getComponent<platform::ui::Label>()->text;
+             if (text != a[1]) {
+                 ctx.error = "expected label " + a[0] + " with text '" + a[1] + "', found '" + text + "'";
+                 return O::Fail;
+             }
+             return O::Continue;
+         }});
     ScriptDriver::addCommand(
-        "expect-text", {2, 2, true, "expect-text NAME TEXT", [](auto& a, auto& ctx) {
-                            platform::GameObject* o = nullptr;
-                            for (auto* obj : platform::engine().allObjects())
-                                if (obj->name == a[0] && obj->getComponent<platform::ui::Label>() &&
-                                    (!o || obj->activeInHierarchy()))
-                                    o = obj;
-                            if (!o) {
-                                ctx.error = "expected label " + a[0] + " with text '" + a[1] + "', found no such label";
-                                return O::Fail;
-                            }
-                            const std::string& text = o->getComponent<platform::ui::Label>()->text;
-                            if (text != a[1]) {
-                                ctx.error = "expected label " + a[0] + " with text '" + a[1] + "', found '" + text + "'";
-                                return O::Fail;
-                            }
-                            return O::Continue;
-                        }});
+        "expect-uncovered",
+        {1, 1, false, "expect-uncovered NAME", [](auto& a, auto& ctx) {
+             platform::GameObject* o = nullptr;
+             for (auto* obj : platform::engine().allObjects())
+                 if (obj->name == a[0] && (!o || obj->activeInHierarchy())) o = obj;
+             std::string problem = o ? platform::ui::coverageProblem(*o) : "no such object";
+             if (!problem.empty()) {
+                 ctx.error = "expected " + a[0] + " uncovered, found " + (o ? "it " : "") + problem;
+                 return O::Fail;
+             }
+             return O::Continue;
+         }});
     ScriptDriver::addCommand("quit", {0, 0, false, "quit", [](auto&, auto&) {
                                           platform::engine().requestQuit();
                                           return O::Yield;
@@ -110,9 +126,13 @@ ScriptDriver::ScriptDriver() {
     if (!registry().count("wait")) addBuiltins();
 }
 
-void ScriptDriver::addCommand(const std::string& name, Command command) { registry()[name] = std::move(command); }
+void ScriptDriver::addCommand(const std::string& name, Command command) {
+    registry()[name] = std::move(command);
+}
 
-const std::map<std::string, ScriptDriver::Command>& ScriptDriver::commands() { return registry(); }
+const std::map<std::string, ScriptDriver::Command>& ScriptDriver::commands() {
+    return registry();
+}
 
 bool ScriptDriver::load(const std::string& path, std::string& error) {
     std::ifstream in(path);
@@ -163,7 +183,9 @@ bool ScriptDriver::parse(const std::string& text, const std::string& sourceName,
     return true;
 }
 
-void ScriptDriver::attach() { platform::engine().addSystem(platform::Engine::Phase::Input, [this] { tick(); }); }
+void ScriptDriver::attach() {
+    platform::engine().addSystem(platform::Engine::Phase::Input, [this] { tick(); });
+}
 
 void ScriptDriver::tick() {
     if (exitCode != 0) return;

@@ -1,11 +1,13 @@
-// ScriptDriver: plays a script of commands against the running game, one command after another, from the input
-// phase of each frame. Used by tests and for reproducible runs (--script FILE).
+// ScriptDriver: plays a script of commands against the running game, one command after another, from the
+// input phase of each frame. Used by tests and for reproducible runs (--script FILE).
 //
 //   wait S               let S seconds of the frame clock pass (it runs on while the game is paused)
 //   click NAME           press the button on the active object NAME (no such object: error, exit 3)
 //   key NAME             press a key this frame (escape, enter, space, ...)
 //   expect NAME active|inactive     check an object (not found counts as inactive); failure: exit 4
 //   expect-text NAME TEXT           check a label's text (the rest of the line); failure: exit 4
+//   expect-uncovered NAME           check that UI element NAME is shown and nothing drawn after it, nor an
+//                                   ad, lies over its centre or its corners inset by 10 %; failure: exit 4
 //   quit                 quit the game (exit 0)
 // Lines starting with # are comments. Other modules add commands with addCommand (autopilot, warp, shot ...).
 // A script with an unknown command or wrong arguments is rejected before it runs (exit 2).
@@ -22,10 +24,10 @@ class ScriptDriver {
 public:
     enum class Outcome { Continue, Yield, Fail };
     struct Context {
-        int line;                   // line number in the script, for messages
-        std::string error;          // set by a failing handler
-        int exitCode = 4;           // exit code for a failure
-        double waitSeconds = 0;     // set by a handler that wants the driver to wait (frame clock)
+        int line;                         // line number in the script, for messages
+        std::string error;                // set by a failing handler
+        int exitCode = 4;                 // exit code for a failure
+        double waitSeconds = 0;           // set by a handler that wants the driver to wait (frame clock)
         std::function<bool()> waitUntil;  // or to wait for a condition (checked once per frame)
     };
     using Handler = std::function<Outcome(const std::vector<std::string>& args, Context& ctx)>;

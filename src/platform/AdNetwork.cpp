@@ -1,5 +1,7 @@
 #include "platform/AdNetwork.h"
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -40,6 +42,13 @@ std::shared_ptr<InterstitialAd> AdNetwork::createInterstitial(const std::string&
 
 std::shared_ptr<RewardedAd> AdNetwork::createRewarded(const std::string&) {
     return std::make_shared<NullRewarded>();
+}
+
+AdArea AdNetwork::smartBannerArea(float screenWidth, float screenHeight, AdPosition position) {
+    float unit = screenHeight / 1080.f;
+    float w = std::min(960.f * unit, screenWidth), h = 120.f * unit;
+    float y = position == AdPosition::Bottom ? screenHeight - h : 0;
+    return {(screenWidth - w) * 0.5f, y, w, h};
 }
 
 }  // namespace platform

@@ -151,6 +151,13 @@ public:
 
 struct AdInitializationStatus {};
 
+// A rectangle of the screen an ad takes, in the units of the screen size it was asked for (y down).
+struct AdArea {
+    float x = 0, y = 0, width = 0, height = 0;
+    bool empty() const { return width <= 0 || height <= 0; }
+    bool operator==(const AdArea&) const = default;
+};
+
 class AdNetwork {
 public:
     virtual ~AdNetwork() = default;
@@ -167,6 +174,13 @@ public:
 
     // What is on screen, and the window's close button.
     virtual AdDisplay display() const { return {}; }
+    // The strip the banner takes on a screen of this size while a banner exists, shown or hidden for a
+    // moment (the safe area the game lays its HUD out around, so it does not jump when the banner blinks);
+    // empty without a banner.
+    virtual AdArea bannerArea(float /*screenWidth*/, float /*screenHeight*/) const { return {}; }
+    // Where a smart banner sits: the screen's width up to 960 of every 1080 of its height (a phone's width),
+    // 120 of 1080 high, centred at the top or bottom edge.
+    static AdArea smartBannerArea(float screenWidth, float screenHeight, AdPosition position);
     virtual void pressClose() {}
     // A tap on the visible banner.
     virtual void pressBanner() {}

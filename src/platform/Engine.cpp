@@ -494,5 +494,9 @@ void Input::movePointer(Vec2 p, bool held) {
 void Input::setHeldPointers(std::vector<Vec2> points) {
     Engine::current().input().heldPointers = std::move(points);
 }
+InputDevice Input::lastDevice() { return Engine::current().input().lastDevice; }
+void Input::setLastDevice(InputDevice device) { Engine::current().input().lastDevice = device; }
+bool Input::touchScreen() { return Engine::current().input().touchScreen; }
+void Input::setTouchScreen(bool present) { Engine::current().input().touchScreen = present; }
 
 }  // namespace platform

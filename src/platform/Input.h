@@ -11,8 +11,24 @@ namespace platform {
 
 enum class Key {
     Escape,  // the back key: Escape on a keyboard, Back/B on a gamepad
-    Enter, Space, Up, Down, Left, Right, W, A, S, D, R, P, F11, Tab
+    Enter,
+    Space,
+    Up,
+    Down,
+    Left,
+    Right,
+    W,
+    A,
+    S,
+    D,
+    R,
+    P,
+    F11,
+    Tab
 };
+
+// The kind of device the player drove or pressed with last.
+enum class InputDevice { None, Keyboard, Touch, Gamepad };
 
 struct InputState {
     std::set<Key> held;
@@ -23,6 +39,8 @@ struct InputState {
     // Every pointer held down now (each thumb on a touch screen), reference UI coordinates; `pointer` counts
     // as held too while `pointerHeld`.
     std::vector<Vec2> heldPointers;
+    InputDevice lastDevice = InputDevice::None;
+    bool touchScreen = false;  // the device has a touch screen (reported by the window)
 };
 
 class Input {
@@ -36,12 +54,18 @@ public:
     static Vec2 pointerPosition();
     static bool pointerHeld();
 
-    // Writers (window backend, script driver, tests). A key pressed now counts as down in the next update pass.
+    // Writers (window backend, script driver, tests). A key pressed now counts as down in the next update
+    // pass.
     static void pressKey(Key key);
     static void setKey(Key key, bool held);
     static void pressPointer(Vec2 referencePoint);
     static void movePointer(Vec2 referencePoint, bool held);
     static void setHeldPointers(std::vector<Vec2> referencePoints);
+    // The device the player used last: a key or gamepad control that drives, or a finger on the screen.
+    static InputDevice lastDevice();
+    static void setLastDevice(InputDevice device);
+    static bool touchScreen();
+    static void setTouchScreen(bool present);
 };
 
 }  // namespace platform

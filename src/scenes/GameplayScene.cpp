@@ -16,19 +16,26 @@
 #include "platform/Camera.h"
 #include "platform/Mesh.h"
 #include "platform/Scene.h"
+#include "platform/ui/SafeArea.h"
 #include "scenes/MotorbikeObject.h"
 #include "scenes/Scenes.h"
 #include "scenes/UiBuilder.h"
 #include "scenes/city/City.h"
 #include "scenes/gameplay/ChaseCamera.h"
 #include "scenes/gameplay/GameplayPanels.h"
+#include "scenes/gameplay/HudLayout.h"
 #include "scenes/gameplay/Missions.h"
+#include "scenes/gameplay/Speedometer.h"
 
 namespace scenes {
 
 namespace {
 
 using namespace ui;
+
+// What the keys do, for a rider on a keyboard.
+constexpr const char* kDriveHint =
+    "Arrows/WASD: ride  |  Space: hand brake  |  R: back on the road  |  P: pause";
 using platform::AudioSource;
 
 AudioSource* loopingSound(GameObject* object, const char* clip) {
@@ -89,23 +96,29 @@ void buildGameplay(platform::Scene& scene) {
     AudioSource* hornSource = loopingSound(horns, "traffic_horns");
 
     // --- HUD ----------------------------------------------------------------------------------------------
+    // Everything the rider reads while riding sits in the safe area below (or above) the banner's strip.
     GameObject* root = canvas(scene, "Canvas");
-    GameObject* controlls = fill(scene, root, "Controlls");
-    label(scene, controlls, "DriveHint", "Arrows or WASD to ride, Space to brake", kBottom, {0, -40},
-          {1200, 50}, 30, Color::rgb(1, 1, 1, 0.8f));
+    GameObject* hud = fill(scene, root, "Hud");
+    hud->addComponent<platform::ui::SafeArea>();
+    GameObject* controlls = fill(scene, hud, "Controlls");
+    label(scene, controlls, "DriveHint", kDriveHint, kBottom, {0, -40}, {1200, 50}, 30,
+          Color::rgb(1, 1, 1, 0.8f));
     // Placed by its bottom-left corner, 30 in from the corner of the screen.
-    GameObject* miniMap = panel(scene, root, "MiniMap", kBottomLeft, {30, -30}, {340, 340},
+    GameObject* miniMap = panel(scene, hud, "MiniMap", kBottomLeft, {30, -30}, {340, 340},
                                 Color::rgb(0.08f, 0.1f, 0.14f, 0.75f), 24);
     miniMap->getComponent<platform::ui::Image>()->raycastTarget = false;
     GameObject* timerBox =
-        panel(scene, root, "TimerBox", kTop, {0, 60}, {260, 90}, Color::rgb(0, 0, 0, 0.55f), 20);
+        panel(scene, hud, "TimerBox", kTop, {0, 20}, {260, 90}, Color::rgb(0, 0, 0, 0.55f), 20);
     timerBox->getComponent<platform::ui::Image>()->raycastTarget = false;
     platform::ui::Label* timeText =
         label(scene, timerBox, "timeText", "00:00", kCenter, {0, 0}, {260, 90}, 56);
     timeText->bold = true;
-    platform::ui::Label* hint = label(scene, root, "DestHint", "Follow the arrow to the column of light",
-                                      kTop, {0, 150}, {1200, 60}, 40, Color::rgb(1.0f, 0.86f, 0.3f));
+    hud->addComponent<gameplay::HudLayout>()->timerBox =
+        timerBox->getComponent<platform::ui::RectTransform>();
+    platform::ui::Label* hint = label(scene, hud, "DestHint", "Follow the arrow to the column of light", kTop,
+                                      {0, 150}, {860, 56}, 40, Color::rgb(1.0f, 0.86f, 0.3f));
     hint->gameObject().addComponent<ShowDest>();
+    gameplay::addSpeedometer(scene, controlls, bike);
 
     // --- panels (furnished by the front end) ---------------------------------------------------------
     GameObject* destPanel = panelSlot(scene, root, "DestPanel");

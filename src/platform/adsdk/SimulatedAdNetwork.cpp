@@ -341,6 +341,14 @@ AdDisplay SimulatedAdNetwork::display() const {
     return d;
 }
 
+AdArea SimulatedAdNetwork::bannerArea(float screenWidth, float screenHeight) const {
+    for (auto it = core->banners.rbegin(); it != core->banners.rend(); ++it) {
+        auto b = it->lock();
+        if (b && !b->destroyed) return smartBannerArea(screenWidth, screenHeight, b->position);
+    }
+    return {};
+}
+
 void SimulatedAdNetwork::pressClose() {
     core->closeCurrent();
 }

@@ -66,6 +66,7 @@ public:
     std::shared_ptr<RewardedAd> createRewarded(const std::string& unitId) override;
 
     AdDisplay display() const override;
+    AdArea bannerArea(float screenWidth, float screenHeight) const override;
     // The close button of the full-screen ad (the window routes its button here).
     void pressClose() override;
     // The player taps the visible banner: it opens, and closes again a frame later.

@@ -1,5 +1,8 @@
 #include "platform/bike/TouchDriveButtons.h"
 
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+
 namespace platform {
 
 namespace {
@@ -8,7 +11,20 @@ bool isHeld(const Weak<ui::Button>& b) {
 }
 }  // namespace
 
+bool TouchDriveButtons::wanted() {
+    InputDevice d = Input::lastDevice();
+    return d == InputDevice::Touch || (d == InputDevice::None && Input::touchScreen());
+}
+
+void TouchDriveButtons::showButtons(bool shown) {
+    for (auto* button : {&steerLeft, &steerRight, &accelerate, &brake})
+        if (ui::Button* b = button->get(); b && b->gameObject().activeSelf() != shown)
+            b->gameObject().setActive(shown);
+    if (GameObject* hint = keyHint.get(); hint && hint->activeSelf() == shown) hint->setActive(!shown);
+}
+
 void TouchDriveButtons::update() {
+    showButtons(wanted());
     write({.left = isHeld(steerLeft),
            .right = isHeld(steerRight),
            .accelerate = isHeld(accelerate),

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/Engine.h"
@@ -10,10 +11,10 @@
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "platform/bike/MotorbikeController.h"
+#include "platform/sdl/LiveComponent.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiEvents.h"
-#include "platform/sdl/LiveComponent.h"
 
 namespace platform::sdl {
 
@@ -21,22 +22,55 @@ namespace {
 
 bool keyFor(SDL_Keycode k, Key& out) {
     switch (k) {
-        case SDLK_ESCAPE: case SDLK_AC_BACK: out = Key::Escape; return true;
-        case SDLK_RETURN: case SDLK_KP_ENTER: out = Key::Enter; return true;
-        case SDLK_SPACE: out = Key::Space; return true;
-        case SDLK_UP: out = Key::Up; return true;
-        case SDLK_DOWN: out = Key::Down; return true;
-        case SDLK_LEFT: out = Key::Left; return true;
-        case SDLK_RIGHT: out = Key::Right; return true;
-        case SDLK_w: out = Key::W; return true;
-        case SDLK_a: out = Key::A; return true;
-        case SDLK_s: out = Key::S; return true;
-        case SDLK_d: out = Key::D; return true;
-        case SDLK_r: out = Key::R; return true;
-        case SDLK_p: out = Key::P; return true;
-        case SDLK_F11: out = Key::F11; return true;
-        case SDLK_TAB: out = Key::Tab; return true;
-        default: return false;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            out = Key::Escape;
+            return true;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            out = Key::Enter;
+            return true;
+        case SDLK_SPACE:
+            out = Key::Space;
+            return true;
+        case SDLK_UP:
+            out = Key::Up;
+            return true;
+        case SDLK_DOWN:
+            out = Key::Down;
+            return true;
+        case SDLK_LEFT:
+            out = Key::Left;
+            return true;
+        case SDLK_RIGHT:
+            out = Key::Right;
+            return true;
+        case SDLK_w:
+            out = Key::W;
+            return true;
+        case SDLK_a:
+            out = Key::A;
+            return true;
+        case SDLK_s:
+            out = Key::S;
+            return true;
+        case SDLK_d:
+            out = Key::D;
+            return true;
+        case SDLK_r:
+            out = Key::R;
+            return true;
+        case SDLK_p:
+            out = Key::P;
+            return true;
+        case SDLK_F11:
+            out = Key::F11;
+            return true;
+        case SDLK_TAB:
+            out = Key::Tab;
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -65,6 +99,24 @@ Vec2 SdlInput::toCanvas(Vec2 w) const {
     return px / ui::Canvas::scale();
 }
 
+// Keys that ride the bike (a key that only opens a panel says nothing about how the player drives).
+bool SdlInput::drives(Key k) {
+    switch (k) {
+        case Key::Up:
+        case Key::Down:
+        case Key::Left:
+        case Key::Right:
+        case Key::W:
+        case Key::A:
+        case Key::S:
+        case Key::D:
+        case Key::Space:
+            return true;
+        default:
+            return false;
+    }
+}
+
 void SdlInput::press(Vec2 p) {
     if (pressFilter && pressFilter(p)) return;
     Input::pressPointer(p);
@@ -73,7 +125,9 @@ void SdlInput::press(Vec2 p) {
 void SdlInput::openController(int index) {
     if (controller || !SDL_IsGameController(index)) return;
     controller = SDL_GameControllerOpen(index);
-    if (controller) log::info(std::string("game controller: ") + SDL_GameControllerName(static_cast<SDL_GameController*>(controller)));
+    if (controller)
+        log::info(std::string("game controller: ") +
+                  SDL_GameControllerName(static_cast<SDL_GameController*>(controller)));
 }
 
 void SdlInput::pauseOnFocusLoss() {
@@ -90,6 +144,7 @@ void SdlInput::handle(const SDL_Event& e) {
             Key k;
             if (e.key.repeat || !keyFor(e.key.keysym.sym, k)) break;
             Input::setKey(k, e.type == SDL_KEYDOWN);
+            if (e.type == SDL_KEYDOWN && drives(k)) Input::setLastDevice(InputDevice::Keyboard);
             break;
         }
         case SDL_MOUSEMOTION:
@@ -115,12 +170,16 @@ void SdlInput::handle(const SDL_Event& e) {
                 fingers[e.tfinger.fingerId] = p;
             }
             Input::movePointer(p, !fingers.empty());
+            Input::setLastDevice(InputDevice::Touch);
             if (e.type == SDL_FINGERDOWN) press(p);
             break;
         }
-        case SDL_CONTROLLERDEVICEADDED: openController(e.cdevice.which); break;
+        case SDL_CONTROLLERDEVICEADDED:
+            openController(e.cdevice.which);
+            break;
         case SDL_CONTROLLERDEVICEREMOVED:
-            if (controller && SDL_GameControllerGetAttached(static_cast<SDL_GameController*>(controller)) == SDL_FALSE) {
+            if (controller &&
+                SDL_GameControllerGetAttached(static_cast<SDL_GameController*>(controller)) == SDL_FALSE) {
                 SDL_GameControllerClose(static_cast<SDL_GameController*>(controller));
                 controller = nullptr;
                 pad = {};
@@ -130,17 +189,37 @@ void SdlInput::handle(const SDL_Event& e) {
         case SDL_CONTROLLERBUTTONUP: {
             bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
             switch (e.cbutton.button) {
-                case SDL_CONTROLLER_BUTTON_A: Input::setKey(Key::Enter, down); break;
+                case SDL_CONTROLLER_BUTTON_A:
+                    Input::setKey(Key::Enter, down);
+                    break;
                 case SDL_CONTROLLER_BUTTON_B:
-                case SDL_CONTROLLER_BUTTON_BACK: Input::setKey(Key::Escape, down); break;
-                case SDL_CONTROLLER_BUTTON_START: Input::setKey(Key::P, down); break;
-                case SDL_CONTROLLER_BUTTON_Y: pad.resetButton = down; break;
-                case SDL_CONTROLLER_BUTTON_DPAD_UP: Input::setKey(Key::Up, down); break;
-                case SDL_CONTROLLER_BUTTON_DPAD_DOWN: Input::setKey(Key::Down, down); break;
-                case SDL_CONTROLLER_BUTTON_DPAD_LEFT: Input::setKey(Key::Left, down); break;
-                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: Input::setKey(Key::Right, down); break;
-                default: break;
+                case SDL_CONTROLLER_BUTTON_BACK:
+                    Input::setKey(Key::Escape, down);
+                    break;
+                case SDL_CONTROLLER_BUTTON_START:
+                    Input::setKey(Key::P, down);
+                    break;
+                case SDL_CONTROLLER_BUTTON_Y:
+                    pad.resetButton = down;
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_UP:
+                    Input::setKey(Key::Up, down);
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+                    Input::setKey(Key::Down, down);
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+                    Input::setKey(Key::Left, down);
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+                    Input::setKey(Key::Right, down);
+                    break;
+                default:
+                    break;
             }
+            if (down && e.cbutton.button >= SDL_CONTROLLER_BUTTON_DPAD_UP &&
+                e.cbutton.button <= SDL_CONTROLLER_BUTTON_DPAD_RIGHT)
+                Input::setLastDevice(InputDevice::Gamepad);
             break;
         }
         case SDL_WINDOWEVENT:
@@ -152,13 +231,14 @@ void SdlInput::handle(const SDL_Event& e) {
                 pauseOnFocusLoss();
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
 void SdlInput::refresh() {
-    // Looks: the button under the mouse is hovered; every button under a held pointer is pressed. Last frame's
-    // looks are taken back first, so a released or left button shows its plain state again.
+    // Looks: the button under the mouse is hovered; every button under a held pointer is pressed. Last
+    // frame's looks are taken back first, so a released or left button shows its plain state again.
     for (auto& w : lookedAt)
         if (ui::Button* b = w.get()) b->hovered = b->pressedVisual = false;
     lookedAt.clear();
@@ -188,7 +268,10 @@ void SdlInput::refresh() {
         pad.leftStickX = axis(controller, SDL_CONTROLLER_AXIS_LEFTX);
         pad.rightTrigger = std::max(0.f, axis(controller, SDL_CONTROLLER_AXIS_TRIGGERRIGHT));
         pad.leftTrigger = std::max(0.f, axis(controller, SDL_CONTROLLER_AXIS_TRIGGERLEFT));
+        if (std::abs(pad.leftStickX) > 0.3f || pad.rightTrigger > 0.3f || pad.leftTrigger > 0.3f)
+            Input::setLastDevice(InputDevice::Gamepad);
     }
+    Input::setTouchScreen(SDL_GetNumTouchDevices() > 0);
     if (MotorbikeController* bike = LiveComponent::check(MotorbikeController::current())) bike->gamepad = pad;
 }
 

@@ -45,6 +45,7 @@ public:
 
 private:
     void press(Vec2 canvasPoint);
+    static bool drives(Key key);
     void openController(int index);
     void pauseOnFocusLoss();
 

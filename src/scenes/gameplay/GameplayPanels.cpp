@@ -64,7 +64,7 @@ Button* driveButton(Scene& scene, GameObject* parent, const std::string& name, c
 
 // The riding buttons: steering for the left thumb right of the minimap (30 in from the corner, 340 wide),
 // brake and throttle for the right thumb in the bottom-right corner, clear of the minimap and the pause
-// button.
+// button. They show for a touch screen; the keyboard hint shows instead for keys and gamepads.
 void addDriveButtons(Scene& scene, GameObject* controlls, GameObject* motorBike) {
     auto* drive = controlls->addComponent<platform::TouchDriveButtons>();
     drive->bike = motorBike->getComponent<platform::MotorbikeController>();
@@ -79,10 +79,17 @@ void addDriveButtons(Scene& scene, GameObject* controlls, GameObject* motorBike)
                                     {-kMargin, -kMargin}, Color::rgb(0.12f, 0.58f, 0.3f, 0.45f));
     drive->brake = driveButton(scene, controlls, "Brake", "brake", kBottomRight, {-kMargin - kStep, -kMargin},
                                Color::rgb(0.75f, 0.16f, 0.14f, 0.45f));
-    // The keyboard hint sat where the thumbs now go: above them, between the two groups.
-    if (GameObject* hint = controlls->findChild("DriveHint"))
-        hint->getComponent<platform::ui::RectTransform>()->place(
-            kBottom, {0, -kMargin - kDriveButtonSize - 30}, {1000, 46});
+    // The keyboard hint takes their place when they are not wanted: along the bottom edge, right of the
+    // minimap.
+    if (GameObject* hint = controlls->findChild("DriveHint")) {
+        drive->keyHint = hint;
+        auto* rt = hint->getComponent<platform::ui::RectTransform>();
+        rt->anchorMin = {0, 1};
+        rt->anchorMax = {1, 1};
+        rt->pivot = {0.5f, 1};
+        rt->sizeDelta = {-(left + kMargin), 50};
+        rt->anchoredPosition = {(left - kMargin) * 0.5f, -kMargin};
+    }
 }
 
 }  // namespace
@@ -117,7 +124,7 @@ void buildGameplayPanels(platform::Scene& scene) {
     btns->MotorBike = motorBike;
 
     // HUD: the pause button sits with the riding controls, beneath every panel.
-    Button* pause = frontend::pictureButton(scene, controlls, "Pause", "pause", kTopRight, {-100, 100}, 120);
+    Button* pause = frontend::pictureButton(scene, controlls, "Pause", "pause", kTopRight, {-40, 20}, 120);
     pause->gameObject().getComponent<platform::ui::Image>()->color = Color::rgb(0.98f, 0.71f, 0.16f);
     pause->addListener([btns] { btns->Pause(); });
     addDriveButtons(scene, controlls, motorBike);
