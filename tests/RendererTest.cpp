@@ -19,6 +19,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/RectTransform.h"
+#include "scenes/models/TargetColumn.h"
 #include "support/PixelCheck.h"
 #include "support/SilentWindow.h"
 
@@ -344,10 +345,10 @@ TEST_F(RendererTest, BuiltInPicturesAreDrawn) {
 TEST_F(RendererTest, TaskTargetsStandInAColumnOfLight) {
     start([](Scene& s) {
         camera(s, {0, 2, -20}, {0, 6, 0});
-        GameObject* target = s.createObject("Target");
-        target->tag = "Destination";
+        auto meshes = scenes::models::targetColumnMeshes();
+        scenes::models::addTargetColumn(s, s.createObject("Target"), meshes);
         GameObject* hidden = s.createObject("Hidden");
-        hidden->tag = "Destination";
+        scenes::models::addTargetColumn(s, hidden, meshes);
         hidden->transform().setPosition({-12, 0, 0});
         hidden->setActive(false);
     });

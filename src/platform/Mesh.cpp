@@ -1,6 +1,7 @@
 #include "platform/Mesh.h"
 
 #include <cmath>
+#include <utility>
 
 namespace platform {
 
@@ -20,13 +21,20 @@ void Mesh::append(const Mesh& other, const Mat4& m) {
         normals.push_back(glm::normalize(nm * other.normals[i]));
         colors.push_back(other.colors[i]);
     }
-    for (auto idx : other.indices) indices.push_back(base + idx);
+    // A mirroring transform turns the winding round: swap two corners to keep the front where the normal is.
+    const bool mirrored = glm::determinant(glm::mat3(m)) < 0;
+    for (size_t t = 0; t + 2 < other.indices.size(); t += 3) {
+        std::uint32_t a = other.indices[t], b = other.indices[t + 1], c = other.indices[t + 2];
+        if (mirrored) std::swap(b, c);
+        indices.insert(indices.end(), {base + a, base + b, base + c});
+    }
     ++version;
 }
 
 void Mesh::addQuad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Color& color) {
     auto base = static_cast<std::uint32_t>(positions.size());
-    Vec3 n = glm::normalize(glm::cross(c - a, b - a));
+    // Front (counter-clockwise) side: the side the normal faces.
+    Vec3 n = glm::normalize(glm::cross(b - a, c - a));
     if (!std::isfinite(n.x)) n = Vec3(0, 1, 0);
     for (const Vec3& p : {a, b, c, d}) {
         positions.push_back(p);

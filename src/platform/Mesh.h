@@ -1,6 +1,9 @@
-// Mesh: triangles built in code (boxes, cylinders, road strips ...) with per-vertex colours, and MeshRenderer,
-// the component that draws one with a material colour. The renderer uploads a mesh once and keeps it while
-// any renderer holds it; `version` tells it when a mesh was rebuilt.
+// Mesh: triangles built in code (boxes, cylinders, road strips ...) with per-vertex colours, and
+// MeshRenderer, the component that draws one with a material colour. The renderer uploads a mesh once and
+// keeps it while any renderer holds it; `version` tells it when a mesh was rebuilt.
+//
+// Winding: every builder here winds its triangles counter-clockwise seen from the side its normals face, and
+// the renderer culls back faces; a mesh built by hand must do the same (tests check every built mesh).
 #pragma once
 
 #include <cstdint>
@@ -39,6 +42,13 @@ public:
     std::shared_ptr<Mesh> mesh;
     Color color = Color::rgb(1, 1, 1);  // material colour
     bool unlit = false;                 // emissive look (light columns, markers)
+    bool fogged = true;                 // false: keeps its colour through the fog, however far
+    bool twoSided = false;              // both faces drawn (flat see-through things)
+    bool transparent = false;           // blended after the opaque pass (also implied by colour alpha < 1)
+    // A simplified stand-in for far away (buildings as plain boxes): where a cell of ground of `mesh` lies
+    // farther than `farDistance` from the eye, the same cell of `farMesh` is drawn in its place.
+    std::shared_ptr<Mesh> farMesh;
+    float farDistance = 250;
 };
 
 }  // namespace platform

@@ -1,8 +1,8 @@
 #include "platform/sdl/Window.h"
 
 // epoxy before SDL: SDL's GL headers must not define the entry points first.
-#include <epoxy/gl.h>
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -11,10 +11,11 @@
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/render/SceneRenderer.h"
 #include "platform/sdl/AdView.h"
+#include "platform/sdl/GlBackend.h"
 #include "platform/sdl/MinimapView.h"
 #include "platform/sdl/Png.h"
-#include "platform/sdl/Renderer.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/ShaderProgram.h"
@@ -26,7 +27,9 @@ namespace platform::sdl {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+double msSince(Clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
 
 Window* openWindow = nullptr;
 
@@ -41,7 +44,9 @@ struct Window::Impl {
     bool vsync = false;
     double cap = 60;
     // Held by pointer: they free GL objects, so they go before the context does.
-    std::unique_ptr<Renderer> renderer = std::make_unique<Renderer>();
+    render::SceneRenderer scene;
+    render::DrawList drawList;
+    std::unique_ptr<GlBackend> renderer = std::make_unique<GlBackend>();
     std::unique_ptr<UiRenderer> ui = std::make_unique<UiRenderer>();
     AdView ads;
     MinimapView minimap;
@@ -51,8 +56,8 @@ struct Window::Impl {
     std::vector<std::string> shots;
     FrameTiming timing;
     std::deque<Clock::time_point> recentFrames;
-    // Marks the end of the last presented frame. A software rasteriser (llvmpipe) otherwise lets the CPU queue
-    // frame after frame of binned geometry, each holding tens of megabytes, when drawing falls behind.
+    // Marks the end of the last presented frame. A software rasteriser (llvmpipe) otherwise lets the CPU
+    // queue frame after frame of binned geometry, each holding tens of megabytes, when drawing falls behind.
     GLsync frameFence = nullptr;
 
     bool makeContext(bool es);
@@ -96,8 +101,8 @@ bool Window::Impl::makeContext(bool es) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                              options.height, flags);
+    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              options.width, options.height, flags);
     if (!window) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
@@ -123,7 +128,8 @@ Window::Window(WindowOptions options) : impl(std::make_unique<Impl>()) {
     }
     m.sdlUp = true;
     // A missing controller subsystem (containers without udev) costs the gamepad only.
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) log::info(std::string("no game controllers: ") + SDL_GetError());
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        log::info(std::string("no game controllers: ") + SDL_GetError());
     if (!m.makeContext(options.gles) && !m.makeContext(!options.gles)) return;
     // Adaptive vsync, plain vsync, or none; the loop paces itself either way (Xvfb ignores the interval).
     m.vsync = options.vsync && (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0);
@@ -139,11 +145,12 @@ Window::Window(WindowOptions options) : impl(std::make_unique<Impl>()) {
         m.window = nullptr;
         return;
     }
-    m.ui->addExtension([this](GameObject& o, const ui::Rect& r, Painter& p) { return impl->minimap.draw(o, r, p); });
+    m.ui->addExtension(
+        [this](GameObject& o, const ui::Rect& r, Painter& p) { return impl->minimap.draw(o, r, p); });
     m.input.pressFilter = [this](Vec2 p) { return impl->ads.press(p); };
     m.sizeChanged();
-    log::info(std::string("window ") + std::to_string(options.width) + "x" + std::to_string(options.height) + ", " +
-              reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", " +
+    log::info(std::string("window ") + std::to_string(options.width) + "x" + std::to_string(options.height) +
+              ", " + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", " +
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     openWindow = this;
 }
@@ -163,8 +170,12 @@ Window::~Window() {
     if (m.sdlUp) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
 }
 
-bool Window::ok() const { return impl->window && impl->context; }
-const std::string& Window::error() const { return impl->error; }
+bool Window::ok() const {
+    return impl->window && impl->context;
+}
+const std::string& Window::error() const {
+    return impl->error;
+}
 
 bool Window::displayAvailable() {
     for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY"})
@@ -176,7 +187,7 @@ bool Window::displayAvailable() {
 void Window::attach(Engine& engine) {
     detach();
     impl->engine = &engine;
-    impl->systemId = engine.addSystem(Engine::Phase::Render, [this] { impl->renderer->snapshot(); });
+    impl->systemId = engine.addSystem(Engine::Phase::Render, [this] { impl->scene.snapshot(*impl->engine); });
     if (impl->options.audio) engine.services().audio = std::make_unique<SdlAudio>(true);
     impl->sizeChanged();
 }
@@ -212,7 +223,18 @@ void Window::Impl::draw(float alpha) {
     auto t0 = Clock::now();
     Vec2 size = drawable();
     int w = int(size.x), h = int(size.y);
-    renderer->draw(w, h, alpha);
+    if (engine) {
+        scene.build(*engine, alpha, drawList);
+    } else {
+        drawList.clearItems();
+        drawList.hasCamera = false;
+    }
+    auto t1 = Clock::now();
+    renderer->draw(drawList, w, h);
+    timing.walkMs = scene.timing().walkMs;
+    timing.cullMs = scene.timing().cullMs;
+    timing.submitMs = msSince(t1);
+    auto t2 = Clock::now();
     ui->draw(w, h);
     ads.draw(*ui, w, h);
     if (!shots.empty()) {
@@ -221,6 +243,7 @@ void Window::Impl::draw(float alpha) {
             if (Png::save(px, path)) log::info("screenshot " + path);
         shots.clear();
     }
+    timing.uiMs = msSince(t2);
     timing.renderMs = msSince(t0);
     timing.drawCalls = renderer->stats().drawCalls + ui->painter().drawCalls();
     timing.triangles = renderer->stats().triangles;
@@ -231,7 +254,8 @@ void Window::Impl::present() {
     auto t0 = Clock::now();
     SDL_GL_SwapWindow(window);
     throttle();
-    timing.renderMs += msSince(t0);
+    timing.swapMs = msSince(t0);
+    timing.renderMs += timing.swapMs;
     countFrame();
     // Start-up is measured to this line (bench/process-figures.sh).
     static bool first = true;
@@ -240,10 +264,11 @@ void Window::Impl::present() {
 }
 
 void Window::Impl::throttle() {
-    // At most one frame in flight: the one just presented may still be drawing while the next is simulated and
-    // queued, the one before it must be done. Drivers that already block in the swap return at once.
+    // At most one frame in flight: the one just presented may still be drawing while the next is simulated
+    // and queued, the one before it must be done. Drivers that already block in the swap return at once.
     if (frameFence) {
-        while (glClientWaitSync(frameFence, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000) == GL_TIMEOUT_EXPIRED) {
+        while (glClientWaitSync(frameFence, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000) ==
+               GL_TIMEOUT_EXPIRED) {
         }
         dropFence();
     }
@@ -253,7 +278,8 @@ void Window::Impl::throttle() {
 void Window::Impl::countFrame() {
     auto now = Clock::now();
     recentFrames.push_back(now);
-    while (!recentFrames.empty() && now - recentFrames.front() > std::chrono::seconds(1)) recentFrames.pop_front();
+    while (!recentFrames.empty() && now - recentFrames.front() > std::chrono::seconds(1))
+        recentFrames.pop_front();
     timing.fps = double(recentFrames.size());
 }
 
@@ -285,7 +311,9 @@ void Window::step(double dt) {
     m.present();
 }
 
-bool Window::gles() const { return ShaderProgram::es(); }
+bool Window::gles() const {
+    return ShaderProgram::es();
+}
 
 ui::Pixels Window::capture(float alpha) {
     if (!ok()) return {};
@@ -348,7 +376,9 @@ bool Window::requestShot(const std::string& path) {
     return true;
 }
 
-Vec2 Window::drawableSize() const { return ok() ? impl->drawable() : Vec2(0); }
+Vec2 Window::drawableSize() const {
+    return ok() ? impl->drawable() : Vec2(0);
+}
 
 void Window::setSize(int width, int height) {
     if (!ok()) return;
@@ -363,6 +393,8 @@ void Window::toggleFullscreen() {
     impl->sizeChanged();
 }
 
-const FrameTiming& Window::timing() const { return impl->timing; }
+const FrameTiming& Window::timing() const {
+    return impl->timing;
+}
 
 }  // namespace platform::sdl

@@ -1,13 +1,14 @@
 // Window: the game in an SDL2 window with an OpenGL 3.3 core context (GLES 3.0 where that is what the system
-// offers). Owns the renderer, the UI pass, the audio output and the input translation, and runs the frame loop:
+// offers). Owns the renderer, the UI pass, the audio output and the input translation, and runs the frame
+// loop:
 //
 //   events -> as many fixed simulation frames as real time asks for (engine.frame(step), catch-up clamped to
 //   0.25 s) -> draw, blending each object's last two poses by the time left over -> present (vsync where the
 //   display enforces it, otherwise paced to the frame cap).
 //
-// Screenshot runs step exactly one simulation frame per drawn frame, so "frame N" is the same picture on every
-// machine. Works under X, Wayland, Xvfb and SDL_VIDEODRIVER=offscreen (EGL, no X at all).
-// Nothing here leaks SDL or GL types: app/ and tests include this header only.
+// Screenshot runs step exactly one simulation frame per drawn frame, so "frame N" is the same picture on
+// every machine. Works under X, Wayland, Xvfb and SDL_VIDEODRIVER=offscreen (EGL, no X at all). Nothing here
+// leaks SDL or GL types: app/ and tests include this header only.
 #pragma once
 
 #include <memory>
@@ -39,8 +40,11 @@ struct RunLimits {
 };
 
 // CPU time of the latest frame, split into simulation and drawing, and the frame rate over the last second.
+// Drawing splits further into the scene walk, culling and sorting, GL submission of the 3D pass, the UI, and
+// the swap with the wait for the frame before.
 struct FrameTiming {
     double simulationMs = 0, renderMs = 0, fps = 0;
+    double walkMs = 0, cullMs = 0, submitMs = 0, uiMs = 0, swapMs = 0;
     int drawCalls = 0;
     long triangles = 0;
     int meshUploads = 0;  // meshes sent to the GPU in this frame (first sight or a new version)

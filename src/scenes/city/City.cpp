@@ -1,5 +1,6 @@
 #include "scenes/city/City.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Collider.h"
@@ -15,7 +16,7 @@ using namespace platform;
 
 namespace {
 
-constexpr Color kAsphalt = Color::rgb(0.30f, 0.30f, 0.32f);
+constexpr Color kAsphalt = Color::rgb(0.19f, 0.19f, 0.21f);
 constexpr Color kMarking = Color::rgb(0.92f, 0.92f, 0.88f);
 constexpr Color kCentreLine = Color::rgb(0.95f, 0.78f, 0.20f);
 constexpr Color kPavement = Color::rgb(0.62f, 0.61f, 0.58f);
@@ -82,8 +83,13 @@ std::shared_ptr<Mesh> roadMesh(const CityLayout& c) {
 std::shared_ptr<Mesh> groundMesh(const CityLayout& c) {
     auto m = std::make_shared<Mesh>();
     Vec2 lo = c.boundsMin - Vec2(200), hi = c.boundsMax + Vec2(200);
-    m->addQuad({lo.x, -0.02f, lo.y}, {lo.x, -0.02f, hi.y}, {hi.x, -0.02f, hi.y}, {hi.x, -0.02f, lo.y},
-               kGrass);
+    // In tiles, so that the renderer can leave out the parts of the ground that are out of sight.
+    const float tile = 64;
+    for (float x = lo.x; x < hi.x; x += tile)
+        for (float z = lo.y; z < hi.y; z += tile) {
+            float x1 = std::min(x + tile, hi.x), z1 = std::min(z + tile, hi.y);
+            m->addQuad({x, -0.02f, z}, {x, -0.02f, z1}, {x1, -0.02f, z1}, {x1, -0.02f, z}, kGrass);
+        }
     // Blocks: a pavement slab around each, grass inside the parks.
     const auto& X = c.streetsX;
     const auto& Z = c.streetsZ;
@@ -116,6 +122,16 @@ std::shared_ptr<Mesh> buildingMesh(const CityLayout& c) {
             m->addBox(at, {b.size.x + 0.08f, 1.2f, b.size.z * 0.86f}, glass);
             m->addBox(at, {b.size.x * 0.86f, 1.2f, b.size.z + 0.08f}, glass);
         }
+    }
+    return m;
+}
+
+// The buildings as seen from afar: body and roof, no window bands.
+std::shared_ptr<Mesh> buildingFarMesh(const CityLayout& c) {
+    auto m = std::make_shared<Mesh>();
+    for (const Box& b : c.buildings) {
+        Vec3 center = local(b.center);
+        m->addBox(center + Vec3(0, 0.3f, 0), b.size + Vec3(0, 0.6f, 0), b.color);
     }
     return m;
 }
@@ -170,7 +186,9 @@ void build(Scene& scene) {
 
     meshObject(scene, city, "Ground", groundMesh(c));
     meshObject(scene, city, "Roads", roadMesh(c));
-    meshObject(scene, city, "Buildings", buildingMesh(c));
+    auto* buildings = meshObject(scene, city, "Buildings", buildingMesh(c))->getComponent<MeshRenderer>();
+    buildings->farMesh = buildingFarMesh(c);
+    buildings->farDistance = 220;
     meshObject(scene, city, "StreetFurniture", propMesh(c));
     meshObject(scene, city, "StreetLamps", lampMesh(c), true);
 

@@ -25,12 +25,19 @@
 #include "platform/Scene.h"
 #include "platform/minimap/Minimap.h"
 #include "scenes/gameplay/Passengers.h"
+#include "scenes/models/TargetColumn.h"
 
 namespace scenes::gameplay {
 
 namespace {
 
 using platform::GameObject;
+
+// Meshes every mission's figures and targets share.
+struct Shared {
+    models::FigureMeshes body;
+    models::TargetColumnMeshes column;
+};
 
 // How many earlier pick-ups of the mission stop where row `row` stops: later groups wait further along.
 int queueAt(const MissionData& data, int row) {
@@ -41,7 +48,8 @@ int queueAt(const MissionData& data, int row) {
 }
 
 template <class Script>
-void addTargets(platform::Scene& scene, GameObject* root, int level, Script* script) {
+void addTargets(platform::Scene& scene, GameObject* root, int level, Script* script,
+                const models::TargetColumnMeshes& column) {
     const MissionData& data = script->data();
     for (int k = 0; k < static_cast<int>(data.tasks.size()); ++k) {
         const Pose& stop = data.tasks[k].bike;
@@ -55,13 +63,15 @@ void addTargets(platform::Scene& scene, GameObject* root, int level, Script* scr
         box->size = {kTargetWidth, kTargetHeight, kTargetLength};
         target->addComponent<platform::MapItem>();
         target->addComponent<LTasks<Script>>()->Level = script;
+        models::addTargetColumn(scene, target, column);
         target->setActive(k == 0);
         script->Tasks.push_back(target);
     }
 }
 
 template <class Script>
-void addPassengers(platform::Scene& scene, GameObject* root, GameObject* bike, int level, Script* script) {
+void addPassengers(platform::Scene& scene, GameObject* root, GameObject* bike, int level, Script* script,
+                   const models::FigureMeshes& body) {
     const MissionData& data = script->data();
     const std::string prefix = "L" + std::to_string(level);
     if constexpr (std::is_base_of_v<MultiPassengerMission, Script>) {
@@ -77,25 +87,26 @@ void addPassengers(platform::Scene& scene, GameObject* root, GameObject* bike, i
             const int place = slot - data.tasks[pickUp].firstSlot;
             const Pose wait = waitingPose(data.tasks[pickUp].bike, place, queueAt(data, pickUp));
             script->Anim.push_back(
-                walkingFigure(scene, root, prefix + "Anim" + std::to_string(slot), wait, level + slot));
+                walkingFigure(scene, root, prefix + "Anim" + std::to_string(slot), wait, level + slot, body));
             script->Pass.push_back(
-                ridingPassenger(scene, bike, prefix + "Pass" + std::to_string(slot), place));
+                ridingPassenger(scene, bike, prefix + "Pass" + std::to_string(slot), place, body));
         }
     } else {
         script->Boy1 =
-            walkingFigure(scene, root, prefix + "Boy1", waitingPose(data.tasks[0].bike, 0, 0), level);
-        script->PassBoy1 = ridingPassenger(scene, bike, prefix + "PassBoy1", 0);
+            walkingFigure(scene, root, prefix + "Boy1", waitingPose(data.tasks[0].bike, 0, 0), level, body);
+        script->PassBoy1 = ridingPassenger(scene, bike, prefix + "PassBoy1", 0, body);
         if constexpr (std::is_same_v<Script, Level5>) {
             // The second passenger waits at the first drop-off, where she gets on after the first gets off.
             script->Fem2 =
-                walkingFigure(scene, root, prefix + "Fem2", waitingPose(data.tasks[1].bike, 1, 0), 2);
-            script->PassFem2 = ridingPassenger(scene, bike, prefix + "PassFem2", 0);
+                walkingFigure(scene, root, prefix + "Fem2", waitingPose(data.tasks[1].bike, 1, 0), 2, body);
+            script->PassFem2 = ridingPassenger(scene, bike, prefix + "PassFem2", 0, body);
         }
     }
 }
 
 template <class Script>
-GameObject* buildMission(platform::Scene& scene, GameObject* parent, int level, const MissionRefs& refs) {
+GameObject* buildMission(platform::Scene& scene, GameObject* parent, int level, const MissionRefs& refs,
+                         const Shared& shared) {
     GameObject* root = scene.createObject("Level" + std::to_string(level) + "Root", parent);
     auto* script = root->addComponent<Script>();
     script->MotorBike = refs.motorBike;
@@ -105,8 +116,8 @@ GameObject* buildMission(platform::Scene& scene, GameObject* parent, int level, 
     script->MiniMap = refs.miniMap;
     script->LevelCompl = refs.levelCompl;
     script->img = refs.fade;
-    addTargets(scene, root, level, script);
-    addPassengers(scene, root, refs.motorBike, level, script);
+    addTargets(scene, root, level, script, shared.column);
+    addPassengers(scene, root, refs.motorBike, level, script, shared.body);
     root->setActive(false);
     return root;
 }
@@ -115,15 +126,23 @@ GameObject* buildMission(platform::Scene& scene, GameObject* parent, int level, 
 
 std::vector<GameObject*> buildMissions(platform::Scene& scene, const MissionRefs& refs) {
     GameObject* parent = scene.createObject("Levels");
+    const Shared shared{models::figureMeshes(), models::targetColumnMeshes()};
     return {
-        buildMission<Level1>(scene, parent, 1, refs),   buildMission<Level2>(scene, parent, 2, refs),
-        buildMission<Level3>(scene, parent, 3, refs),   buildMission<Level4>(scene, parent, 4, refs),
-        buildMission<Level5>(scene, parent, 5, refs),   buildMission<Level6>(scene, parent, 6, refs),
-        buildMission<Level7>(scene, parent, 7, refs),   buildMission<Level8>(scene, parent, 8, refs),
-        buildMission<Level9>(scene, parent, 9, refs),   buildMission<Level10>(scene, parent, 10, refs),
-        buildMission<Level11>(scene, parent, 11, refs), buildMission<Level12>(scene, parent, 12, refs),
-        buildMission<Level13>(scene, parent, 13, refs), buildMission<Level14>(scene, parent, 14, refs),
-        buildMission<Level15>(scene, parent, 15, refs),
+        buildMission<Level1>(scene, parent, 1, refs, shared),
+        buildMission<Level2>(scene, parent, 2, refs, shared),
+        buildMission<Level3>(scene, parent, 3, refs, shared),
+        buildMission<Level4>(scene, parent, 4, refs, shared),
+        buildMission<Level5>(scene, parent, 5, refs, shared),
+        buildMission<Level6>(scene, parent, 6, refs, shared),
+        buildMission<Level7>(scene, parent, 7, refs, shared),
+        buildMission<Level8>(scene, parent, 8, refs, shared),
+        buildMission<Level9>(scene, parent, 9, refs, shared),
+        buildMission<Level10>(scene, parent, 10, refs, shared),
+        buildMission<Level11>(scene, parent, 11, refs, shared),
+        buildMission<Level12>(scene, parent, 12, refs, shared),
+        buildMission<Level13>(scene, parent, 13, refs, shared),
+        buildMission<Level14>(scene, parent, 14, refs, shared),
+        buildMission<Level15>(scene, parent, 15, refs, shared),
     };
 }
 

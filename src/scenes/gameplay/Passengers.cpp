@@ -20,21 +20,24 @@ constexpr float kQueueGap = 2.6f;  // between groups waiting at the same stop
 }  // namespace
 
 platform::Animator* walkingFigure(platform::Scene& scene, platform::GameObject* parent,
-                                  const std::string& name, const Pose& pose, int voice) {
+                                  const std::string& name, const Pose& pose, int voice,
+                                  const models::FigureMeshes& body) {
     platform::GameObject* o = scene.createObject(name, parent);
     o->transform().setPositionAndRotation(pose.position, platform::yawDegrees(pose.yaw));
     auto* animator = o->addComponent<platform::Animator>();
     auto* source = o->addComponent<platform::AudioSource>();
     source->clip = platform::AudioClip::load(kVoices[static_cast<size_t>(voice) % kVoices.size()]);
+    models::addFigure(scene, o, body, models::shirtFor(name), false);
     return animator;
 }
 
 platform::GameObject* ridingPassenger(platform::Scene& scene, platform::GameObject* bike,
-                                      const std::string& name, int seat) {
+                                      const std::string& name, int seat, const models::FigureMeshes& body) {
     platform::GameObject* o = scene.createObject(name, bike);
     o->transform().localPosition = {0, 0.05f, -0.62f - 0.45f * static_cast<float>(seat)};
-    // An animator under the bike is drawn as a seated figure; it never walks.
+    // Seated; the animator is there for the mission scripts' triggers, it never walks.
     o->addComponent<platform::Animator>();
+    models::addFigure(scene, o, body, models::shirtFor(name), true);
     o->setActive(false);
     return o;
 }

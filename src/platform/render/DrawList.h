@@ -1,0 +1,88 @@
+// DrawList: one drawn frame as plain CPU data, between the scene walk (SceneRenderer) and a backend (the GL
+// backend in platform/sdl, the null backend in tests). Nothing here refers to a graphics API.
+//
+// Contents: Material, Pass, PreparedMesh (a mesh sorted into cells of ground), DrawItem, DrawList.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/Scene.h"
+
+namespace platform {
+struct Mesh;
+}
+
+namespace platform::render {
+
+// How a draw is shaded. Textures, when they come, are regions of one atlas (an atlas rectangle here), so a
+// material change never rebinds a texture.
+struct Material {
+    Color color = Color::rgb(1, 1, 1);  // multiplied with the vertex colours
+    bool unlit = false;                 // emissive: neither sun nor ambient
+    bool fogged = true;                 // false: keeps its colour through the fog (target columns)
+    bool twoSided = false;              // both faces drawn (flat see-through things seen from below)
+    bool operator==(const Material&) const = default;
+};
+
+enum class Pass : std::uint8_t { Opaque, Transparent };
+
+// An axis-aligned box in a mesh's own frame.
+struct Bounds {
+    Vec3 min{0}, max{0};
+    Vec3 center() const { return (min + max) * 0.5f; }
+    float radius() const { return glm::length(max - min) * 0.5f; }
+};
+
+// A mesh's triangles reordered cell by cell (square cells of ground in the mesh's frame), each with its
+// bounds, so that a city merged into a few meshes is culled piece by piece. Small meshes are one cell.
+struct PreparedMesh {
+    struct Cell {
+        int first = 0, count = 0;  // index range in `indices`
+        Bounds bounds;
+        std::int64_t key =
+            0;  // cell coordinates packed; the same key in the mesh's far version is its stand-in
+    };
+    std::weak_ptr<Mesh> owner;
+    int version = -1;
+    unsigned id = 0;                     // stable per mesh, for sorting and backend look-ups
+    std::vector<std::uint32_t> indices;  // triangles in cell order; indices past the vertex list dropped
+    std::vector<Cell> cells;             // in key order
+    const Cell* cell(std::int64_t key) const;
+};
+
+struct DrawItem {
+    const PreparedMesh* mesh = nullptr;
+    std::shared_ptr<Mesh> source;  // keeps the vertices alive while the list is consumed
+    int first = 0, count = 0;      // index range
+    Mat4 model{1};
+    Material material;
+    Pass pass = Pass::Opaque;
+    float distance = 0;  // eye to the centre of the drawn bounds, metres
+    std::uint64_t sortKey = 0;
+};
+
+struct DrawList {
+    bool hasCamera = false;
+    Mat4 view{1}, projection{1}, viewProj{1};
+    Vec3 eye{0};
+    Color clear;
+    SceneLighting lighting;
+    // Opaque items front to back, then transparent ones back to front.
+    std::vector<DrawItem> items;
+    size_t opaqueCount = 0;
+
+    struct Stats {
+        int cellsConsidered = 0;
+        int culledByFrustum = 0;
+        int culledByFog = 0;
+        int farStandIns = 0;  // cells drawn with their mesh's simplified far version
+        long triangles = 0;
+    } stats;
+
+    void clearItems();
+};
+
+}  // namespace platform::render

@@ -1,0 +1,35 @@
+// NullBackend: a RenderBackend that draws nothing and records what it was given, in the order a real backend
+// would submit it: one entry per draw call.
+#pragma once
+
+#include <vector>
+
+#include "platform/render/RenderBackend.h"
+
+namespace platform::render {
+
+class NullBackend : public RenderBackend {
+public:
+    struct Call {
+        unsigned mesh = 0;  // PreparedMesh id
+        Pass pass = Pass::Opaque;
+        float distance = 0;
+        int triangles = 0;
+        Material material;
+        Vec3 position{0};  // where the drawn model's origin stands in the world
+    };
+
+    void draw(const DrawList& list, int width, int height) override;
+    const Stats& stats() const override { return last; }
+
+    const std::vector<Call>& calls() const { return recorded; }
+    int frames() const { return frameCount; }
+    int width = 0, height = 0;
+
+private:
+    std::vector<Call> recorded;
+    Stats last;
+    int frameCount = 0;
+};
+
+}  // namespace platform::render

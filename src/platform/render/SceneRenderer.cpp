@@ -1,0 +1,228 @@
+#include "platform/render/SceneRenderer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/Mesh.h"
+#include "platform/Scene.h"
+#include "platform/bike/MotorbikeController.h"
+
+namespace platform::render {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+double msSince(Clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
+
+constexpr float kWheelRadius = 0.33f;
+
+// Distances are positive: their IEEE bits order as the numbers do.
+std::uint32_t orderedBits(float distance) {
+    std::uint32_t bits = 0;
+    float d = std::max(distance, 0.f);
+    std::memcpy(&bits, &d, sizeof bits);
+    return bits;
+}
+
+}  // namespace
+
+void SceneRenderer::snapshot(Engine& engine) {
+    ++snapshotFrame;
+    const float dt = float(engine.time().deltaTime);
+    for (GameObject* o : engine.allObjects()) {
+        if (!o->activeInHierarchy()) continue;
+        auto* bike = o->getComponent<MotorbikeController>();
+        if (!o->getComponent<MeshRenderer>() && !o->getComponent<Camera>() && !bike) continue;
+        if (bike) {
+            Bike& b = bikes[o];
+            if (b.token.lock() != o->lifeToken()) b = Bike{o->lifeToken()};
+            b.wheelAngle =
+                std::fmod(b.wheelAngle + bike->forwardSpeed() * dt / kWheelRadius, 2 * float(M_PI));
+        }
+        Pose& p = poses[o];
+        bool same = p.token.lock() == o->lifeToken();
+        Vec3 pos = o->transform().position();
+        Quat rot = o->transform().rotation();
+        if (same && p.frame == snapshotFrame - 1) {
+            p.prevPos = p.pos;
+            p.prevRot = p.rot;
+        } else {
+            p.prevPos = pos;
+            p.prevRot = rot;
+        }
+        p.token = o->lifeToken();
+        p.pos = pos;
+        p.rot = rot;
+        p.frame = snapshotFrame;
+    }
+    if (snapshotFrame % 120 == 0) {
+        std::erase_if(poses, [](auto& e) { return e.second.token.expired(); });
+        std::erase_if(bikes, [](auto& e) { return e.second.token.expired(); });
+    }
+}
+
+Mat4 SceneRenderer::worldMatrix(GameObject& o, float alpha) const {
+    Mat4 m = o.transform().localToWorld();
+    if (alpha >= 1) return m;
+    auto it = poses.find(&o);
+    if (it == poses.end() || it->second.frame != snapshotFrame || it->second.token.lock() != o.lifeToken())
+        return m;
+    const Pose& p = it->second;
+    // A jump (a mission placing the bike, a camera cut) is shown at once, not swept across the screen.
+    if (glm::length(p.pos - p.prevPos) > 8.f) return m;
+    Mat4 latest = glm::translate(Mat4(1), p.pos) * glm::mat4_cast(p.rot);
+    Mat4 blended = glm::translate(Mat4(1), glm::mix(p.prevPos, p.pos, alpha)) *
+                   glm::mat4_cast(glm::slerp(p.prevRot, p.rot, alpha));
+    return blended * glm::inverse(latest) * m;
+}
+
+void SceneRenderer::build(Engine& engine, float alpha, DrawList& list) {
+    auto t0 = Clock::now();
+    ++builds;
+    list.clearItems();
+    candidates.clear();
+    list.lighting = engine.activeScene() ? engine.activeScene()->lighting : SceneLighting{};
+    Camera* cam = Camera::main();
+    list.clear = cam ? cam->clearColor : list.lighting.sky;
+    list.hasCamera = cam != nullptr;
+    if (!cam) {
+        times = {msSince(t0), 0};
+        return;
+    }
+
+    // The camera's own view, moved from its latest pose to the blended one: the camera decides its
+    // conventions.
+    GameObject& camObject = cam->gameObject();
+    Mat4 latest = camObject.transform().localToWorld();
+    Mat4 blended = worldMatrix(camObject, alpha);
+    list.view = cam->viewMatrix() * latest * glm::inverse(blended);
+    list.projection = cam->projectionMatrix();
+    list.viewProj = list.projection * list.view;
+    list.eye = eye = Vec3(blended[3]);
+    const SceneLighting& l = list.lighting;
+    fogEnd = l.fogEnd > 0 && l.fogEnd >= l.fogStart ? l.fogEnd : 0;
+    Mat4 t = glm::transpose(list.viewProj);
+    frustum[0] = t[3] + t[0];
+    frustum[1] = t[3] - t[0];
+    frustum[2] = t[3] + t[1];
+    frustum[3] = t[3] - t[1];
+    frustum[4] = t[3] + t[2];
+    frustum[5] = t[3] - t[2];
+    for (Vec4& p : frustum) p /= glm::length(Vec3(p));
+
+    std::vector<GameObject*> objects = engine.allObjects();
+    // This frame's bikes: lean (applied in the bike's frame) and steering angle.
+    std::unordered_map<const GameObject*, Bike*> riding;
+    for (GameObject* o : objects) {
+        if (!o->activeInHierarchy()) continue;
+        auto* c = o->getComponent<MotorbikeController>();
+        if (!c) continue;
+        Bike& b = bikes[o];
+        if (b.token.lock() != o->lifeToken()) b = Bike{o->lifeToken()};
+        // The kit leans its "Body" child itself; a bike without one gets the lean here.
+        b.lean = o->findChild("Body") ? Mat4(1) : glm::mat4_cast(eulerDegrees(0, 0, -c->lean()));
+        b.steer =
+            glm::radians(c->steerAmount * MotorbikeController::steerLockDegrees(std::abs(c->forwardSpeed())));
+        riding[o] = &b;
+    }
+
+    for (GameObject* o : objects) {
+        if (!o->activeInHierarchy()) continue;
+        auto* mr = o->getComponent<MeshRenderer>();
+        if (!mr || !mr->enabled() || !mr->mesh) continue;
+        // The nearest enclosing bike, if any.
+        GameObject* bikeObject = nullptr;
+        for (GameObject* a = o; a && !bikeObject; a = a->parent())
+            if (riding.count(a)) bikeObject = a;
+        Mat4 m = worldMatrix(*o, alpha);
+        if (bikeObject) {
+            // Parts of a bike lean with it: world = bikeWorld * lean * (bike-local placement).
+            const Bike& b = *riding[bikeObject];
+            Mat4 bw = worldMatrix(*bikeObject, alpha);
+            m = bw * b.lean * glm::inverse(bw) * m;
+            if (bikeObject != o && o->name.find("Wheel") != std::string::npos) {
+                if (o->name.find("Front") != std::string::npos)
+                    m = m * glm::rotate(Mat4(1), b.steer, Vec3(0, 1, 0));
+                m = m * glm::rotate(Mat4(1), b.wheelAngle, Vec3(1, 0, 0));
+            }
+        }
+        const bool far = mr->farMesh != nullptr;
+        const PreparedMesh* p = cache.prepare(mr->mesh, far);
+        if (!p) continue;
+        Material mat{mr->color, mr->unlit, mr->fogged, mr->twoSided};
+        candidates.push_back({p, far ? cache.prepare(mr->farMesh, true) : nullptr, mr->mesh, mr->farMesh, m,
+                              mat, mr->farDistance, mr->transparent || mr->color.a < 0.999f});
+    }
+    times.walkMs = msSince(t0);
+
+    auto t1 = Clock::now();
+    for (const Candidate& c : candidates) cull(c, list);
+    // Opaque front to back, so nearer surfaces hide the pixels behind them before those are shaded;
+    // see-through ones back to front, as blending needs.
+    auto split = std::stable_partition(list.items.begin(), list.items.end(),
+                                       [](const DrawItem& d) { return d.pass == Pass::Opaque; });
+    list.opaqueCount = size_t(split - list.items.begin());
+    auto byKey = [](const DrawItem& a, const DrawItem& b) { return a.sortKey < b.sortKey; };
+    std::sort(list.items.begin(), split, byKey);
+    std::sort(split, list.items.end(), byKey);
+    times.cullMs = msSince(t1);
+    if (builds % 120 == 0) cache.collect();
+}
+
+void SceneRenderer::cull(const Candidate& c, DrawList& list) const {
+    const Mat4& model = c.model;
+    float scale =
+        std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+    for (const PreparedMesh::Cell& cell : c.mesh->cells) {
+        ++list.stats.cellsConsidered;
+        Vec3 centre = Vec3(model * Vec4(cell.bounds.center(), 1));
+        float r = cell.bounds.radius() * scale;
+        bool outside = false;
+        for (const Vec4& pl : frustum)
+            if (glm::dot(Vec3(pl), centre) + pl.w < -r) {
+                outside = true;
+                break;
+            }
+        if (outside) {
+            ++list.stats.culledByFrustum;
+            continue;
+        }
+        float distance = glm::length(centre - eye);
+        // Wholly inside the fog's end: the picture there is the fog colour whether drawn or not.
+        if (c.material.fogged && fogEnd > 0 && distance - r > fogEnd) {
+            ++list.stats.culledByFog;
+            continue;
+        }
+        DrawItem d;
+        d.mesh = c.mesh;
+        d.source = c.source;
+        d.first = cell.first;
+        d.count = cell.count;
+        if (c.far && distance - r > c.farDistance)
+            if (const PreparedMesh::Cell* standIn = c.far->cell(cell.key)) {
+                d.mesh = c.far;
+                d.source = c.farSource;
+                d.first = standIn->first;
+                d.count = standIn->count;
+                ++list.stats.farStandIns;
+            }
+        d.model = model;
+        d.material = c.material;
+        d.pass = c.transparent ? Pass::Transparent : Pass::Opaque;
+        d.distance = distance;
+        std::uint64_t bits = orderedBits(distance);
+        d.sortKey = c.transparent ? (std::uint64_t(~bits) << 32) | d.mesh->id
+                                  : (std::uint64_t(bits) << 32) | d.mesh->id;
+        list.stats.triangles += d.count / 3;
+        list.items.push_back(std::move(d));
+    }
+}
+
+}  // namespace platform::render

@@ -1,0 +1,81 @@
+// SceneRenderer: the platform side of drawing a frame. Walks the active objects of an engine once into a
+// DrawList through the main camera: every enabled MeshRenderer, cell by cell, culled against the view frustum
+// and against the fog's end, far cells swapped for their mesh's stand-in, opaque draws sorted front to back
+// and see-through ones back to front. Knows no graphics API: the GL backend and the null backend both consume
+// what it builds.
+//
+// Motion: snapshot() records each drawn object's world pose once per simulation frame; build(alpha) blends
+// the previous and the latest pose, so motion stays smooth when drawn frames and simulation frames differ.
+// A motorbike's parts lean with it, and its children named "...Wheel" turn with its speed ("Front..." ones
+// steer too).
+#pragma once
+
+#include <unordered_map>
+
+#include "platform/Weak.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/MeshCache.h"
+
+namespace platform {
+class Engine;
+class GameObject;
+class MotorbikeController;
+}  // namespace platform
+
+namespace platform::render {
+
+class SceneRenderer {
+public:
+    // CPU time of the latest build, milliseconds.
+    struct Timing {
+        double walkMs = 0, cullMs = 0;
+    };
+
+    // Records the poses of this simulation frame (the engine's render phase).
+    void snapshot(Engine& engine);
+    // Fills `list` with what the main camera sees. alpha: 0 = the previous
+    // simulation frame's poses, 1 = the latest.
+    void build(Engine& engine, float alpha, DrawList& list);
+
+    MeshCache& meshes() { return cache; }
+    const Timing& timing() const { return times; }
+
+private:
+    struct Pose {
+        std::weak_ptr<const bool> token;  // the object's life token, not held: handles to it must expire
+        Vec3 prevPos{0}, pos{0};
+        Quat prevRot{1, 0, 0, 0}, rot{1, 0, 0, 0};
+        long frame = -1;
+    };
+    struct Bike {
+        std::weak_ptr<const bool> token;
+        float wheelAngle = 0;
+        Mat4 lean{1};
+        float steer = 0;
+    };
+    struct Candidate {
+        const PreparedMesh* mesh;
+        const PreparedMesh* far;
+        std::shared_ptr<Mesh> source, farSource;
+        Mat4 model;
+        Material material;
+        float farDistance;
+        bool transparent;
+    };
+
+    Mat4 worldMatrix(GameObject& o, float alpha) const;
+    void cull(const Candidate& c, DrawList& list) const;
+
+    MeshCache cache;
+    std::unordered_map<const GameObject*, Pose> poses;
+    std::unordered_map<const GameObject*, Bike> bikes;
+    std::vector<Candidate> candidates;
+    Vec4 frustum[6];
+    Vec3 eye{0};
+    float fogEnd = 0;
+    long snapshotFrame = 0;
+    long builds = 0;
+    Timing times;
+};
+
+}  // namespace platform::render

@@ -1,0 +1,255 @@
+#include "platform/sdl/GlBackend.h"
+
+#include <epoxy/gl.h>
+
+#include <glm/gtc/type_ptr.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/Mesh.h"
+
+namespace platform::sdl {
+
+namespace {
+
+// A software rasteriser (llvmpipe) bins every triangle of a submission into screen tiles before drawing any,
+// at a few hundred bytes per triangle: a whole city view held tens of megabytes. Sent in batches of this
+// size, with at most one batch drawing while the next is binned, that stays at a few megabytes. A GPU needs
+// no such pacing.
+constexpr int kBatchTriangles = 8000;
+
+bool softwareRasteriser() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    std::string r = name ? name : "";
+    return r.find("llvmpipe") != std::string::npos || r.find("softpipe") != std::string::npos ||
+           r.find("swrast") != std::string::npos;
+}
+
+// Lighting per vertex: faces are flat and the sun is directional, so a face's light is the same at every
+// pixel of it. The fog needs the true distance at each pixel (one ground quad spans the city), which is the
+// length of the interpolated eye-to-vertex vector: no branch, a handful of operations.
+const char* kVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMat;
+uniform vec4 uColor;
+uniform vec2 uShade;  // x: 1 lit, 0 unlit; y: 1 fogged, 0 not
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform vec3 uEye;
+out vec4 vColor;
+out vec3 vEyeToVertex;
+void main() {
+    vec4 w = uModel * vec4(aPos, 1.0);
+    vec4 base = aColor * uColor;
+    float diffuse = max(dot(normalize(uNormalMat * aNormal), -uSunDir), 0.0);
+    vec3 lit = base.rgb * (uAmbient + uSunColor * diffuse);
+    vColor = vec4(mix(base.rgb, lit, uShade.x), base.a);
+    vEyeToVertex = (w.xyz - uEye) * uShade.y;
+    gl_Position = uViewProj * w;
+}
+)";
+
+const char* kFragment = R"(
+in vec4 vColor;
+in vec3 vEyeToVertex;
+uniform vec3 uFogColor;
+uniform vec2 uFog;  // fog factor = distance * x + y
+layout(location = 0) out vec4 oColor;
+void main() {
+    float f = clamp(length(vEyeToVertex) * uFog.x + uFog.y, 0.0, 1.0);
+    oColor = vec4(mix(vColor.rgb, uFogColor, f), vColor.a);
+}
+)";
+
+Vec3 rgb(const Color& c) {
+    return {c.r, c.g, c.b};
+}
+
+}  // namespace
+
+GlBackend::~GlBackend() {
+    endPacing();
+    for (auto& [k, g] : gpuMeshes) release(g);
+}
+
+bool GlBackend::init() {
+    if (!shader.build("scene", kVertex, kFragment)) return false;
+    uModel = shader.uniform("uModel");
+    uViewProj = shader.uniform("uViewProj");
+    uNormalMat = shader.uniform("uNormalMat");
+    uColor = shader.uniform("uColor");
+    uShade = shader.uniform("uShade");
+    uSunDir = shader.uniform("uSunDir");
+    uSunColor = shader.uniform("uSunColor");
+    uAmbient = shader.uniform("uAmbient");
+    uFogColor = shader.uniform("uFogColor");
+    uFog = shader.uniform("uFog");
+    uEye = shader.uniform("uEye");
+    batchLimit = softwareRasteriser() ? kBatchTriangles : 0;
+    return true;
+}
+
+void GlBackend::release(GpuMesh& g) {
+    if (g.vao) glDeleteVertexArrays(1, &g.vao);
+    if (g.vbo) glDeleteBuffers(1, &g.vbo);
+    if (g.ebo) glDeleteBuffers(1, &g.ebo);
+    g.vao = g.vbo = g.ebo = 0;
+}
+
+GlBackend::GpuMesh* GlBackend::upload(const render::DrawItem& d) {
+    const render::PreparedMesh& p = *d.mesh;
+    GpuMesh& g = gpuMeshes[p.id];
+    if (g.version == p.version && g.vao) return &g;
+    const Mesh& m = *d.source;
+    std::vector<float> data;
+    data.reserve(m.positions.size() * 10);
+    for (size_t i = 0; i < m.positions.size(); ++i) {
+        const Vec3& v = m.positions[i];
+        Vec3 n = i < m.normals.size() ? m.normals[i] : Vec3(0, 1, 0);
+        Vec4 c = i < m.colors.size() ? m.colors[i] : Vec4(1);
+        data.insert(data.end(), {v.x, v.y, v.z, n.x, n.y, n.z, c.x, c.y, c.z, c.w});
+    }
+    if (!g.vao) {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ebo);
+    }
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(p.indices.size() * sizeof(std::uint32_t)),
+                 p.indices.data(), GL_STATIC_DRAW);
+    const GLsizei stride = 10 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glBindVertexArray(0);
+    g.owner = p.owner;
+    g.version = p.version;
+    ++frameStats.meshesUploaded;
+    return &g;
+}
+
+void GlBackend::submit(const render::DrawList& list, size_t begin, size_t end) {
+    const render::DrawItem* last = nullptr;
+    unsigned boundVao = 0;
+    int cullState = -1;  // -1 unknown, 0 off, 1 on
+    GLenum front = 0;
+    for (size_t i = begin; i < end; ++i) {
+        const render::DrawItem& d = list.items[i];
+        int uploads = frameStats.meshesUploaded;
+        GpuMesh* g = upload(d);
+        if (uploads != frameStats.meshesUploaded) boundVao = 0;  // the upload left no array bound
+        if (!d.count) continue;
+        if (!last || last->model != d.model) {
+            glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(d.model));
+            glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(d.model)));
+            glUniformMatrix3fv(uNormalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
+            // A mirroring placement (or view) turns the winding round: "front" keeps meaning the lit side.
+            bool flip = (glm::determinant(glm::mat3(d.model)) < 0) != mirrored;
+            GLenum want = flip ? GL_CW : GL_CCW;
+            if (want != front) glFrontFace(front = want);
+        }
+        if (!last || last->material != d.material) {
+            const Color& c = d.material.color;
+            glUniform4f(uColor, c.r, c.g, c.b, c.a);
+            glUniform2f(uShade, d.material.unlit ? 0.f : 1.f, d.material.fogged ? 1.f : 0.f);
+            int wantCull = d.material.twoSided ? 0 : 1;
+            if (wantCull != cullState) {
+                (wantCull ? glEnable : glDisable)(GL_CULL_FACE);
+                cullState = wantCull;
+            }
+        }
+        if (g->vao != boundVao) glBindVertexArray(boundVao = g->vao);
+        pace(d.count / 3);
+        glDrawElements(GL_TRIANGLES, d.count, GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(size_t(d.first) * sizeof(std::uint32_t)));
+        ++frameStats.drawCalls;
+        frameStats.triangles += d.count / 3;
+        last = &d;
+    }
+    glBindVertexArray(0);
+}
+
+void GlBackend::pace(int triangles) {
+    if (!batchLimit) return;
+    batchTriangles += triangles;
+    if (batchTriangles < batchLimit) return;
+    batchTriangles = triangles;
+    // Sends the batch queued so far to be drawn, then waits for the one before it (maybe the last frame's):
+    // the driver's tile bins hold two batches at most, and its threads always have one to draw. The order of
+    // drawing, so the picture, is unchanged.
+    auto previous = static_cast<GLsync>(batchFence);
+    batchFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
+    if (previous) {
+        while (glClientWaitSync(previous, 0, 1'000'000'000) == GL_TIMEOUT_EXPIRED) {
+        }
+        glDeleteSync(previous);
+    }
+}
+
+void GlBackend::endPacing() {
+    if (batchFence) glDeleteSync(static_cast<GLsync>(batchFence));
+    batchFence = nullptr;
+    batchTriangles = 0;
+}
+
+void GlBackend::draw(const render::DrawList& list, int width, int height) {
+    frameStats = {};
+    ++frameCounter;
+    glViewport(0, 0, width, height);
+    glClearColor(list.clear.r, list.clear.g, list.clear.b, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!list.hasCamera) return;
+
+    const SceneLighting& l = list.lighting;
+    shader.use();
+    glUniformMatrix4fv(uViewProj, 1, GL_FALSE, glm::value_ptr(list.viewProj));
+    Vec3 sun = glm::normalize(l.sunDirection);
+    glUniform3fv(uSunDir, 1, glm::value_ptr(sun));
+    glUniform3fv(uSunColor, 1, glm::value_ptr(rgb(l.sunColor)));
+    glUniform3fv(uAmbient, 1, glm::value_ptr(rgb(l.ambient)));
+    glUniform3fv(uFogColor, 1, glm::value_ptr(rgb(l.fogColor)));
+    float range = std::max(l.fogEnd - l.fogStart, 0.001f);
+    glUniform2f(uFog, 1.f / range, -l.fogStart / range);
+    glUniform3fv(uEye, 1, glm::value_ptr(list.eye));
+    mirrored = glm::determinant(glm::mat3(list.view)) < 0;
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+    submit(list, 0, list.opaqueCount);
+    // See-through things last, without writing depth.
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    submit(list, list.opaqueCount, list.items.size());
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+
+    if (frameCounter % 120 == 0)
+        for (auto it = gpuMeshes.begin(); it != gpuMeshes.end();) {
+            if (it->second.owner.expired()) {
+                release(it->second);
+                it = gpuMeshes.erase(it);
+            } else {
+                ++it;
+            }
+        }
+}
+
+}  // namespace platform::sdl

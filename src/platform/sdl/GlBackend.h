@@ -1,0 +1,60 @@
+// GlBackend: draws a DrawList with OpenGL 3.3 core / GLES 3.0. Uploads each prepared mesh once per version
+// and drops it when its mesh is gone; one shader for every 3D draw, lit and fogged per vertex; back faces
+// culled; uniforms set only where they change from one draw to the next.
+//
+// On a software rasteriser (llvmpipe) the draws go in batches of a few thousand triangles with at most one
+// batch drawing while the next is binned (see pace()), which bounds the driver's memory.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+#include "platform/render/RenderBackend.h"
+#include "platform/sdl/ShaderProgram.h"
+
+namespace platform::sdl {
+
+class GlBackend : public render::RenderBackend {
+public:
+    GlBackend() = default;
+    ~GlBackend() override;
+    GlBackend(const GlBackend&) = delete;
+    GlBackend& operator=(const GlBackend&) = delete;
+
+    // Builds the shader (a GL context must be current); false if it does not compile.
+    bool init();
+    void draw(const render::DrawList& list, int width, int height) override;
+    const Stats& stats() const override { return frameStats; }
+    // Meshes held on the device.
+    size_t meshesHeld() const { return gpuMeshes.size(); }
+
+private:
+    struct GpuMesh {
+        std::weak_ptr<Mesh> owner;
+        int version = -1;
+        unsigned vao = 0, vbo = 0, ebo = 0;
+    };
+
+    GpuMesh* upload(const render::DrawItem& d);
+    void release(GpuMesh& g);
+    void submit(const render::DrawList& list, size_t begin, size_t end);
+    void pace(int triangles);
+    void endPacing();
+
+    ShaderProgram shader;
+    // Uniform locations, looked up once.
+    int uModel = -1, uViewProj = -1, uNormalMat = -1, uColor = -1, uShade = -1, uSunDir = -1, uSunColor = -1,
+        uAmbient = -1, uFogColor = -1, uFog = -1, uEye = -1;
+    std::unordered_map<unsigned, GpuMesh> gpuMeshes;  // by PreparedMesh id
+    Stats frameStats;
+    long frameCounter = 0;
+    bool mirrored = false;  // the view turns winding round
+    // Submission in batches (see pace): triangles queued since the last batch, and the fence ending that
+    // batch.
+    int batchLimit = 0;  // 0: not paced
+    int batchTriangles = 0;
+    void* batchFence = nullptr;
+};
+
+}  // namespace platform::sdl

@@ -1,0 +1,195 @@
+// What the renderer decides, without a display: the scene walked into a draw list (culled against the view
+// and the fog's end, far cells swapped for stand-ins, opaque front to back, see-through back to front) and
+// handed to the null backend; and every mesh the game builds wound the way its normals face, as back-face
+// culling needs.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/Mesh.h"
+#include "platform/Scene.h"
+#include "platform/render/NullBackend.h"
+#include "platform/render/SceneRenderer.h"
+#include "scenes/models/Figure.h"
+#include "scenes/models/TargetColumn.h"
+#include "support/GameplayHarness.h"
+
+namespace {
+
+using namespace platform;
+using render::NullBackend;
+using render::Pass;
+
+class DrawListTest : public ::testing::Test {
+protected:
+    // A scene with the camera at the origin looking down +Z, fog from 100 to 300 m; `content` adds the rest.
+    void start(std::function<void(Scene&)> content) {
+        engine.setBuildList({[content](Scene& s) {
+            s.lighting.fogStart = 100;
+            s.lighting.fogEnd = 300;
+            GameObject* c = s.createObject("MainCamera");
+            c->addComponent<Camera>()->farClip = 1000;
+            c->transform().lookAt({0, 0, 1});
+            content(s);
+        }});
+        engine.loadFirstScene(0);
+        engine.runFrames(1);
+    }
+    const std::vector<NullBackend::Call>& draw() {
+        renderer.snapshot(engine);
+        renderer.build(engine, 1, list);
+        backend.draw(list, 1280, 720);
+        return backend.calls();
+    }
+    bool drawnAt(Vec3 at) {
+        const auto& calls = backend.calls();
+        return std::any_of(calls.begin(), calls.end(),
+                           [&](const NullBackend::Call& c) { return glm::length(c.position - at) < 0.01f; });
+    }
+
+    Engine engine;
+    render::SceneRenderer renderer;
+    render::DrawList list;
+    NullBackend backend;
+};
+
+GameObject* building(Scene& s, Vec3 at, Color color = Color::rgb(0.6f, 0.6f, 0.6f)) {
+    GameObject* o = s.createObject("Building");
+    o->transform().setPosition(at);
+    auto* r = o->addComponent<MeshRenderer>();
+    r->mesh = Mesh::box({10, 30, 10});
+    r->color = color;
+    return o;
+}
+
+TEST_F(DrawListTest, OnlyWhatIsInTheFrustumAndBeforeTheFogsEndIsDrawn) {
+    start([](Scene& s) {
+        building(s, {0, 0, -60});   // behind the camera
+        building(s, {0, 0, 400});   // ahead, wholly beyond the fog's end
+        building(s, {0, 0, 60});    // ahead, in view
+        building(s, {200, 0, 60});  // off to the side, outside the field of view
+    });
+    const auto& calls = draw();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_TRUE(drawnAt({0, 0, 60}));
+    EXPECT_EQ(list.stats.culledByFrustum, 2);
+    EXPECT_EQ(list.stats.culledByFog, 1);
+    EXPECT_EQ(backend.stats().drawCalls, 1);
+    EXPECT_EQ(backend.stats().triangles, 12);
+}
+
+TEST_F(DrawListTest, WhatKeepsItsColourThroughTheFogIsDrawnBeyondIt) {
+    start([](Scene& s) { building(s, {0, 0, 400})->getComponent<MeshRenderer>()->fogged = false; });
+    draw();
+    EXPECT_TRUE(drawnAt({0, 0, 400}));
+}
+
+TEST_F(DrawListTest, OpaqueDrawsGoFrontToBackThenSeeThroughOnesBackToFront) {
+    start([](Scene& s) {
+        for (float z : {80.f, 20.f, 50.f}) building(s, {0, 0, z});
+        for (float z : {30.f, 90.f, 60.f}) building(s, {5, 0, z}, Color::rgb(1, 1, 1, 0.5f));
+    });
+    const auto& calls = draw();
+    ASSERT_EQ(calls.size(), 6u);
+    std::vector<float> opaque, seeThrough;
+    for (const auto& c : calls) (c.pass == Pass::Opaque ? opaque : seeThrough).push_back(c.position.z);
+    EXPECT_EQ(opaque, (std::vector<float>{20, 50, 80}));
+    EXPECT_EQ(seeThrough, (std::vector<float>{90, 60, 30}));
+    EXPECT_EQ(calls[0].pass, Pass::Opaque);
+    EXPECT_EQ(calls[3].pass, Pass::Transparent);
+}
+
+// A city merged into one mesh is cut into cells: the cells behind the camera are left out, and far cells are
+// drawn with the simplified stand-in.
+TEST_F(DrawListTest, MergedMeshesAreCutIntoCellsAndFarCellsUseTheStandIn) {
+    start([](Scene& s) {
+        // In the middle of a column of cells, looking along it.
+        GameObject* cam = s.find("MainCamera");
+        cam->transform().setPosition({32, 0, 0});
+        cam->transform().lookAt({32, 0, 1});
+        GameObject* city = s.createObject("City");
+        auto* r = city->addComponent<MeshRenderer>();
+        r->mesh = std::make_shared<Mesh>();
+        r->farMesh = std::make_shared<Mesh>();
+        r->farDistance = 100;
+        for (int i = -4; i < 4; ++i) {
+            Vec3 at{32, 0, 64.f * float(i) + 32};
+            r->mesh->addBox(at, {8, 20, 8}, Color{});
+            r->mesh->addBox(at + Vec3(0, 11, 0), {6, 2, 6}, Color{});  // detail the stand-in lacks
+            r->farMesh->addBox(at, {8, 22, 8}, Color{});
+        }
+    });
+    draw();
+    render::MeshCache& cache = renderer.meshes();
+    ASSERT_EQ(cache.size(), 2u);
+    // One box to a cell, at z -224 ... 224: four behind the camera, four ahead, all nearer than the fog's
+    // end.
+    std::vector<float> near, far;
+    for (const auto& c : backend.calls()) (c.triangles == 24 ? near : far).push_back(c.distance);
+    EXPECT_EQ(near.size(), 2u) << "the two nearest cells in detail";
+    EXPECT_EQ(far.size(), 2u) << "the two farther ones as stand-ins";
+    EXPECT_EQ(list.stats.farStandIns, 2);
+    EXPECT_EQ(list.stats.culledByFrustum, 4) << "the four cells behind the camera";
+    for (float d : near) EXPECT_LT(d, 100);
+    for (float d : far) EXPECT_GT(d, 150);
+}
+
+// Every triangle's corners run counter-clockwise seen from the side its vertex normals face.
+void expectWoundByNormals(const Mesh& m, const std::string& what) {
+    int wrong = 0, checked = 0;
+    for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+        std::uint32_t a = m.indices[t], b = m.indices[t + 1], c = m.indices[t + 2];
+        Vec3 ab = m.positions[b] - m.positions[a], ac = m.positions[c] - m.positions[a];
+        Vec3 g = glm::cross(ab, ac);
+        // Degenerate, to rounding (two corners on a sphere's pole): no side to face.
+        if (glm::length(g) <= 1e-5f * glm::length(ab) * glm::length(ac)) continue;
+        Vec3 n = m.normals[a] + m.normals[b] + m.normals[c];
+        ++checked;
+        wrong += glm::dot(g, n) <= 0;
+    }
+    EXPECT_GT(checked, 0) << what;
+    EXPECT_EQ(wrong, 0) << what << ": " << wrong << " of " << checked
+                        << " triangles wound against their normals";
+}
+
+TEST(MeshWinding, EveryBuilderWindsItsTrianglesTheWayItsNormalsFace) {
+    Mesh box, cylinder, sphere, quad, appended;
+    box.addBox({1, 2, 3}, {2, 3, 4}, Color{});
+    cylinder.addCylinder({0, 0, 0}, 1, 2, Color{}, 9);
+    sphere.addSphere({0, 0, 0}, 1, Color{}, 10);
+    quad.addQuad({0, 0, 0}, {0, 0, 1}, {1, 0, 1}, {1, 0, 0}, Color{});
+    EXPECT_GT(quad.normals[0].y, 0.99f) << "counter-clockwise seen from above faces up";
+    // A mirroring placement turns the winding round with the normals.
+    appended.append(box, glm::scale(Mat4(1), Vec3(-1, 1, 1)));
+    for (auto [mesh, name] :
+         {std::pair{&box, "box"}, std::pair{&cylinder, "cylinder"}, std::pair{&sphere, "sphere"},
+          std::pair{&quad, "quad"}, std::pair{&appended, "mirrored append"}})
+        expectWoundByNormals(*mesh, name);
+    auto body = scenes::models::figureMeshes();
+    for (auto* m : {&body.leg, &body.arm, &body.torso, &body.head}) expectWoundByNormals(**m, "figure");
+    auto column = scenes::models::targetColumnMeshes();
+    expectWoundByNormals(*column.column, "light column");
+    expectWoundByNormals(*column.ring, "ground ring");
+}
+
+// The whole gameplay scene: city, stand-ins, motorbike and rider, passengers, targets, arrow.
+TEST(MeshWinding, EveryMeshOfTheGameplaySceneWindsTheWayItsNormalsFace) {
+    missiontest::Gameplay g(1);
+    g.start();
+    int meshes = 0;
+    for (auto& o : g.engine.activeScene()->objects())
+        if (auto* r = o->getComponent<MeshRenderer>()) {
+            for (auto* m : {r->mesh.get(), r->farMesh.get()})
+                if (m) {
+                    expectWoundByNormals(*m, o->name);
+                    ++meshes;
+                }
+        }
+    EXPECT_GT(meshes, 10);
+}
+
+}  // namespace
