@@ -1,9 +1,13 @@
 // The JSON-lines analytics sink on real files: line format and order, events before initialise, the
 // once-a-second flush, a killed writer, a full disk, an unwritable file, and the optional upload to a local
 // HTTP server.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +16,7 @@
 #include <fstream>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <thread>
 
 #include "platform/Log.h"
@@ -259,4 +264,191 @@ TEST_F(JsonLinesAnalyticsTest, UnreachableUploadIsLoggedOnceAndTheFileStillFills
     for (const auto& e : logged.entries())
         if (e.text.find("Analytics upload to http://127.0.0.1:9/events failed") == 0) ++uploadLines;
     EXPECT_EQ(uploadLines, 1);
+}
+
+namespace {
+
+// A collector that accepts connections and never answers: the kernel completes each handshake from the
+// listen backlog, so a request is sent and then waits for good.
+class SilentCollector {
+public:
+    SilentCollector() {
+        fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof addr;
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), len) != 0 || ::listen(fd, 64) != 0 ||
+            ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
+            ADD_FAILURE() << "no listening socket";
+        port = ntohs(addr.sin_port);
+    }
+    ~SilentCollector() { ::close(fd); }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port) + "/events"; }
+
+private:
+    int fd = -1;
+    int port = 0;
+};
+
+// A collector that answers 204 and keeps every body.
+class Collector {
+public:
+    Collector() {
+        server.Post("/events", [this](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard lock(mutex);
+            received += req.body;
+            res.status = 204;
+        });
+        port = server.bind_to_any_port("127.0.0.1");
+        serving = std::thread([this] { server.listen_after_bind(); });
+        for (int i = 0; i < 200 && !server.is_running(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ~Collector() {
+        server.stop();
+        serving.join();
+    }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port) + "/events"; }
+    std::string body() {
+        std::lock_guard lock(mutex);
+        return received;
+    }
+
+private:
+    httplib::Server server;
+    std::mutex mutex;
+    std::string received;
+    int port = 0;
+    std::thread serving;
+};
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+// A collector that never answers holds up the quit by the upload limit at most; what it did not take is
+// spooled, and the next launch sends it to a collector that answers, then drops the spool.
+TEST_F(JsonLinesAnalyticsTest, DeadCollectorCostsTheQuitLimitAndTheNextLaunchSendsWhatWasKept) {
+    const fs::path spool = dir / JsonLinesAnalytics::kSpoolName;
+    std::string session;
+    {
+        SilentCollector dead;
+        log::Capture logged;
+        JsonLinesAnalytics sink(file, dead.url());
+        sink.initialize();
+        session = sink.sessionId();
+        for (int i = 0; i < 5; ++i) {
+            sink.designEvent("Kept:n:" + std::to_string(i));
+            sink.flush();
+        }
+        auto start = std::chrono::steady_clock::now();
+        sink.shutdown();
+        auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_LT(took, JsonLinesAnalytics::kQuitUploadLimit + std::chrono::milliseconds(300));
+        ASSERT_EQ(logged.entries().size(), 1u) << ::testing::PrintToString(logged.lines());
+        EXPECT_NE(logged.lines()[0].find("6 events not sent are kept in " + spool.string()),
+                  std::string::npos)
+            << logged.lines()[0];
+    }
+    ASSERT_TRUE(fs::exists(spool));
+    EXPECT_EQ(slurp(spool), slurp(file)) << "the spool holds every line the file got";
+
+    Collector live;
+    {
+        JsonLinesAnalytics sink(file, live.url());
+        for (int i = 0; i < 400 && live.body().empty(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        sink.initialize();
+        sink.designEvent("Next:n:1");
+        sink.shutdown();
+    }
+    const std::string got = live.body();
+    std::vector<json> lines;
+    std::istringstream in(got);
+    for (std::string l; std::getline(in, l);) lines.push_back(json::parse(l));
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[0]["session"], session);
+    EXPECT_EQ(lines[5]["id"], "Kept:n:4");
+    EXPECT_NE(lines[6]["session"], session);
+    EXPECT_EQ(lines[7]["id"], "Next:n:1");
+    EXPECT_FALSE(fs::exists(spool));
+}
+
+// The spool keeps the newest megabyte: a collector that is down for a long session costs bounded disk.
+TEST_F(JsonLinesAnalyticsTest, SpoolIsBoundedToTheNewestMegabyte) {
+    SilentCollector dead;
+    {
+        JsonLinesAnalytics sink(file, dead.url());
+        sink.initialize();
+        const std::string padding(1000, 'p');
+        for (int i = 0; i < 3000; ++i) {
+            sink.designEvent("Pad:" + padding + ":" + std::to_string(i));
+            if (i % 100 == 99) sink.flush();
+        }
+        sink.shutdown();
+    }
+    const std::string spooled = slurp(dir / JsonLinesAnalytics::kSpoolName);
+    EXPECT_LE(spooled.size(), size_t{1} << 20);
+    EXPECT_GT(spooled.size(), size_t{800} << 10);  // whole batches go, the oldest first
+    EXPECT_EQ(spooled.back(), '\n');
+    EXPECT_NE(spooled.find(":2999\""), std::string::npos) << "the newest event is kept";
+    EXPECT_EQ(spooled.find(":0\""), std::string::npos);
+    EXPECT_EQ(json::parse(spooled.substr(0, spooled.find('\n')))["kind"], "design");
+}
+
+// A run that died in the middle of a line leaves it unended; the next record must not be glued onto it.
+TEST_F(JsonLinesAnalyticsTest, HalfALineLeftByAnEarlierRunIsEndedFirst) {
+    std::ofstream(file) << "{\"kind\":\"design\",\"id\":\"Earlier:a:1\"}\n{\"kind\":\"des";
+    {
+        JsonLinesAnalytics sink(file);
+        sink.initialize();
+        sink.flush();
+    }
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1], "{\"kind\":\"des");
+    EXPECT_EQ(json::parse(lines[2])["kind"], "initialize");
+}
+
+// Past 10 MB the file moves to analytics.jsonl.1, replacing the older one, and a new file starts.
+TEST_F(JsonLinesAnalyticsTest, FullFileRotatesIntoDotOne) {
+    std::ofstream(file + ".1") << "oldest\n";
+    const std::string big(JsonLinesAnalytics::kRotateBytes - 10, 'x');
+    std::ofstream(file) << big << "\n";
+    {
+        JsonLinesAnalytics sink(file);
+        sink.initialize();
+        sink.flush();
+        sink.designEvent("After:a:1");
+        sink.flush();
+    }
+    EXPECT_EQ(fs::file_size(file + ".1"), big.size() + 1);
+    auto lines = readLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1]["id"], "After:a:1");
+}
+
+// A FIFO named analytics.jsonl would hold the game in open() until a reader came: refused, one line.
+TEST_F(JsonLinesAnalyticsTest, FifoIsRefusedWithoutWaiting) {
+    ASSERT_EQ(mkfifo(file.c_str(), 0644), 0);
+    log::Capture logged;
+    JsonLinesAnalytics sink(file);
+    sink.initialize();
+    for (int i = 0; i < 3; ++i) {
+        sink.designEvent("Lost:n:1");
+        sink.flush();
+    }
+    sink.shutdown();
+    ASSERT_EQ(logged.lines().size(), 1u);
+    EXPECT_EQ(logged.lines()[0],
+              "Analytics: cannot use " + file + " (not a regular file); events are dropped");
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }

@@ -3,9 +3,12 @@
 // mission's own differences.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "mission/levels/Level1.h"
@@ -21,6 +24,7 @@
 #include "platform/PrefKeys.h"
 #include "platform/SqlitePreferenceStore.h"
 #include "scenes/city/MissionStops.h"
+#include "support/FailingVfs.h"
 #include "support/GameplayHarness.h"
 #include "support/TempDir.h"
 
@@ -375,6 +379,52 @@ TEST_P(UnlockRuleTest, CompletionStoresTheNextLevelOnlyUnderItsRule) {
     if (c.expected == 0) {
         EXPECT_FALSE(reopened->hasKey(platform::prefs::kOpenLevels));
     }
+}
+
+// A write that fails (a full disk for a moment) must not cost the later unlocks of the run: the rule reads
+// what the player earned, kept in memory, and it all reaches the file once the disk takes writes again.
+TEST(UnlockAfterFailedWrite, LaterUnlocksLandOnceWritesSucceed) {
+    const testsupport::TempDir dir{"pillion-unlock"};
+    testsupport::FailingVfs vfs;
+    std::unique_ptr<platform::PreferenceStore> store =
+        platform::SqlitePreferenceStore::open(dir.path.string());
+    store->setInt(platform::prefs::kOpenLevels, 2);
+    auto onDisk = [&] {
+        return platform::SqlitePreferenceStore::open(dir.path.string())->getInt(platform::prefs::kOpenLevels);
+    };
+    // Completes `level` with the store plugged in; returns whether the quit found everything saved.
+    auto complete = [&](int level) {
+        Gameplay g(level);
+        g.engine.services().prefs = std::move(store);
+        g.start();
+        g.dismissBriefing();
+        MissionScript& script = g.script(level);
+        script.startSequence(script.LevelComp());
+        g.runSeconds(5.1);
+        EXPECT_TRUE(g.active("LevelCompl"));
+        g.engine.shutdown();
+        store = std::exchange(g.engine.services().prefs, std::make_unique<platform::MemoryPreferenceStore>());
+        return g.engine.savedAtQuit();
+    };
+
+    platform::log::Capture cap;
+    vfs.failWrites(-1);
+    EXPECT_FALSE(complete(2));
+    EXPECT_FALSE(complete(3));
+    EXPECT_EQ(store->getInt(platform::prefs::kOpenLevels), 4);
+    EXPECT_EQ(onDisk(), 2);
+    // One line for the outage (the scene's first write names its key), none for each write after it.
+    auto lines = cap.lines();
+    EXPECT_EQ(
+        std::count_if(lines.begin(), lines.end(),
+                      [](const std::string& l) { return l.rfind("Preferences: cannot store", 0) == 0; }),
+        1)
+        << ::testing::PrintToString(lines);
+
+    vfs.failWrites(0);
+    EXPECT_TRUE(complete(4));
+    EXPECT_EQ(onDisk(), 5);
+    EXPECT_GT(vfs.failedWrites(), 0);
 }
 
 // --- each mission's own differences ------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +21,7 @@
 #include "platform/Log.h"
 #include "platform/PrefKeys.h"
 #include "platform/SqlitePreferenceStore.h"
+#include "support/FailingVfs.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -352,6 +354,19 @@ const UnavailableCase kUnavailableCases[] = {
          fs::create_directories(dir / "prefs.db");
          return [] {};
      }},
+    // Opening a FIFO for reading would wait for a writer that never comes.
+    {"PrefsDbIsAFifo",
+     [](const fs::path& dir) -> std::function<void()> {
+         fs::create_directories(dir);
+         EXPECT_EQ(mkfifo((dir / "prefs.db").c_str(), 0644), 0);
+         return [] {};
+     }},
+    {"PrefsDbIsADevice",
+     [](const fs::path& dir) -> std::function<void()> {
+         fs::create_directories(dir);
+         fs::create_symlink("/dev/zero", dir / "prefs.db");
+         return [] {};
+     }},
     {"LockedByAnotherProcess",
      [](const fs::path& dir) -> std::function<void()> {
          auto store = SqlitePreferenceStore::open(dir);
@@ -389,6 +404,200 @@ TEST_P(UnavailablePreferences, FallsBackToMemoryAndLeavesTheFileAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UnavailablePreferences, ::testing::ValuesIn(kUnavailableCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A later version may add a column: the three known ones are read and written, the rest is left alone.
+TEST_F(PreferencesTest, ExtraColumnIsToleratedAndKept) {
+    fs::create_directories(dataDir);
+    execSql(
+        dbFile(),
+        "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL CHECK (type IN ('int','string')), "
+        "value NOT NULL, note TEXT DEFAULT 'new'); INSERT INTO prefs VALUES ('OpenLevels', 'int', 7, 'x');");
+    Capture cap;
+    {
+        auto store = open();
+        ASSERT_NE(dynamic_cast<SqlitePreferenceStore*>(store.get()), nullptr);
+        EXPECT_EQ(store->getInt(platform::prefs::kOpenLevels), 7);
+        store->setInt(platform::prefs::kOpenLevels, 8);
+        store->setString(platform::prefs::kMusic, "Off");
+    }
+    EXPECT_TRUE(cap.lines().empty()) << cap.lines().front();
+    EXPECT_TRUE(movedAside().empty());
+    EXPECT_EQ(queryRows(dbFile(), "SELECT key, value, note FROM prefs ORDER BY key"),
+              (std::vector<std::string>{"Music|Off|new", "OpenLevels|8|x"}));
+}
+
+// --- writes that fail --------------------------------------------------------------------------------------
+
+// A write that fails stays in memory: reads return it, one line says so, and it lands with the next write,
+// on the periodic retry, or at quit, whichever comes first once the disk takes it.
+TEST_F(PreferencesTest, FailedWritesAreKeptAndRetried) {
+    testsupport::FailingVfs vfs;
+    auto opened = open();
+    auto* store = dynamic_cast<SqlitePreferenceStore*>(opened.get());
+    ASSERT_NE(store, nullptr);
+    auto now = std::chrono::steady_clock::time_point{};
+    store->setClock([&now] { return now; });
+    store->setInt(platform::prefs::kOpenLevels, 2);
+    auto onDisk = [&](const std::string& key) {
+        auto rows = queryRows(dbFile(), "SELECT value FROM prefs WHERE key = '" + key + "'");
+        return rows.empty() ? std::string("absent") : rows.front();
+    };
+
+    Capture cap;
+    vfs.failWrites(-1);
+    store->setInt(platform::prefs::kOpenLevels, 3);
+    store->setString(platform::prefs::kMusic, "Off");
+    store->setInt(platform::prefs::kOpenLevels, 4);
+    EXPECT_GT(vfs.failedWrites(), 0);
+    EXPECT_EQ(store->getInt(platform::prefs::kOpenLevels), 4);
+    EXPECT_EQ(store->getString(platform::prefs::kMusic), "Off");
+    EXPECT_TRUE(store->hasKey(platform::prefs::kMusic));
+    EXPECT_EQ(store->pendingCount(), 2u);
+    EXPECT_EQ(onDisk(platform::prefs::kOpenLevels), "2");
+    ASSERT_EQ(cap.entries().size(), 1u) << ::testing::PrintToString(cap.lines());
+    EXPECT_EQ(cap.entries()[0].level, Level::Error);
+    EXPECT_NE(cap.entries()[0].text.find("\"OpenLevels\""), std::string::npos) << cap.entries()[0].text;
+    EXPECT_FALSE(store->writePending());
+    now += std::chrono::seconds(6);
+    store->update();  // still failing: tried, and quiet
+    EXPECT_EQ(cap.entries().size(), 1u);
+
+    // The disk takes writes again: nothing lands before the retry is due, everything lands when it is.
+    vfs.failWrites(0);
+    now += std::chrono::seconds(4);
+    store->update();
+    EXPECT_EQ(onDisk(platform::prefs::kOpenLevels), "2");
+    now += std::chrono::seconds(1);
+    store->update();
+    EXPECT_EQ(store->pendingCount(), 0u);
+    EXPECT_EQ(onDisk(platform::prefs::kOpenLevels), "4");
+    EXPECT_EQ(onDisk(platform::prefs::kMusic), "Off");
+    EXPECT_EQ(cap.entries().size(), 2u);
+
+    // A failure part-way through a batch keeps the whole batch; the next write takes it along.
+    vfs.failWrites(-1);
+    store->setInt(platform::prefs::kIsRated, 1);
+    store->setString(platform::prefs::kSound, "Off");
+    vfs.failWrites(1);
+    EXPECT_FALSE(store->writePending());
+    store->setInt(platform::prefs::kOpenLevels, 5);
+    EXPECT_EQ(store->pendingCount(), 0u);
+    opened.reset();
+    auto reopened = open();
+    EXPECT_EQ(reopened->getInt(platform::prefs::kIsRated), 1);
+    EXPECT_EQ(reopened->getString(platform::prefs::kSound), "Off");
+    EXPECT_EQ(reopened->getInt(platform::prefs::kOpenLevels), 5);
+}
+
+// --- files that can be read but not written ----------------------------------------------------------------
+
+struct ReadOnlyCase {
+    const char* name;
+    mode_t dirMode;
+    mode_t fileMode;
+};
+void PrintTo(const ReadOnlyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ReadOnlyPreferences : public PreferencesTest, public ::testing::WithParamInterface<ReadOnlyCase> {};
+
+// Runs `body` in a child process that cannot write what root owns (root writes anything, so a root test run
+// drops to nobody there); `body` returns "" or what went wrong. `pause` is called by the child between its
+// two halves, while the parent runs `between`.
+std::string inChild(const std::function<std::string(const std::function<void()>& pause)>& body,
+                    const std::function<void()>& between) {
+    int toParent[2], toChild[2];
+    if (pipe(toParent) != 0 || pipe(toChild) != 0) return "no pipe";
+    pid_t child = fork();
+    if (child == 0) {
+        close(toParent[0]);
+        close(toChild[1]);
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+        auto pause = [&] {
+            char b = 'p';
+            if (write(toParent[1], &b, 1) != 1 || read(toChild[0], &b, 1) != 1) _exit(4);
+        };
+        std::string failure = body(pause);
+        failure = (failure.empty() ? "ok" : failure);
+        if (write(toParent[1], failure.data(), failure.size()) < 0) _exit(5);
+        _exit(0);
+    }
+    close(toParent[1]);
+    close(toChild[0]);
+    std::string out;
+    char buf[256];
+    ssize_t n;
+    bool paused = false;
+    while ((n = read(toParent[0], buf, sizeof buf)) > 0) {
+        out.append(buf, static_cast<size_t>(n));
+        if (!paused && out.rfind("p", 0) == 0) {
+            paused = true;
+            out.erase(0, 1);
+            between();
+            char b = 'c';
+            if (write(toChild[1], &b, 1) != 1) break;
+        }
+    }
+    close(toParent[0]);
+    close(toChild[1]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return "the child failed, status " + std::to_string(status);
+    return out == "ok" ? "" : out;
+}
+
+// The player's progress is shown from a file the game cannot write; changes wait in memory and land once the
+// file can be written again.
+TEST_P(ReadOnlyPreferences, StoredProgressIsShownAndChangesWaitInMemory) {
+    const ReadOnlyCase& c = GetParam();
+    {
+        auto store = open();
+        store->setInt(platform::prefs::kOpenLevels, 7);
+        store->setInt(platform::prefs::kPrivPolicy, 2);
+    }
+    fs::permissions(root.path, fs::perms::all);
+    fs::permissions(dataDir.parent_path(), fs::perms::all);
+    fs::permissions(dbFile(), static_cast<fs::perms>(c.fileMode));
+    fs::permissions(dataDir, static_cast<fs::perms>(c.dirMode));
+
+    std::string failure = inChild(
+        [&](const std::function<void()>& pause) -> std::string {
+            Capture cap;
+            auto opened = open();
+            auto* store = dynamic_cast<SqlitePreferenceStore*>(opened.get());
+            if (!store) return "not the SQLite store: " + ::testing::PrintToString(cap.lines());
+            if (!store->readOnly()) return "not read-only";
+            if (store->getInt(platform::prefs::kOpenLevels) != 7) return "OpenLevels is not 7";
+            if (store->getInt(platform::prefs::kPrivPolicy) != 2) return "PrivPolicy is not 2";
+            store->setInt(platform::prefs::kOpenLevels, 8);
+            store->save();
+            if (store->getInt(platform::prefs::kOpenLevels) != 8) return "the change is not kept";
+            if (store->writePending()) return "a write to a read-only file reported success";
+            if (cap.entries().size() != 1 || cap.entries()[0].text.find("read-only") == std::string::npos)
+                return "not one line saying read-only: " + ::testing::PrintToString(cap.lines());
+            pause();  // the parent makes the file writable
+            if (!store->writePending()) return "the kept change did not land once the file was writable";
+            if (store->readOnly()) return "still read-only";
+            opened.reset();
+            if (open()->getInt(platform::prefs::kOpenLevels) != 8) return "the change is not in the file";
+            return "";
+        },
+        [&] {
+            fs::permissions(dataDir, fs::perms::all);
+            fs::permissions(dbFile(), fs::perms::all);
+        });
+    EXPECT_EQ(failure, "");
+    fs::permissions(dataDir, fs::perms::all);
+    EXPECT_EQ(open()->getInt(platform::prefs::kOpenLevels), 8);
+    EXPECT_TRUE(movedAside().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReadOnlyPreferences,
+                         ::testing::Values(ReadOnlyCase{"ReadOnlyFile", 0777, 0444},
+                                           ReadOnlyCase{"ReadOnlyDir", 0555, 0444}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // --- the string-setting rule -------------------------------------------------------------------------------

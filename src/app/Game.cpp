@@ -10,6 +10,7 @@
 #include "platform/Assets.h"
 #include "platform/LinuxDevice.h"
 #include "platform/Log.h"
+#include "platform/QuitSignals.h"
 #include "platform/Settings.h"
 #include "platform/SqlitePreferenceStore.h"
 #include "platform/Trace.h"
@@ -89,6 +90,11 @@ int Game::setUp() {
     eng->setBuildList(scenes::buildList());
     eng->onSceneLoaded([](int index) { platform::trace::emit("scene", std::to_string(index)); });
     installAutopilotSwitch(*eng, opts.autopilot);
+    // A terminal's Ctrl+C, a closed terminal or a service manager's stop quit like the exit button does.
+    platform::QuitSignals::install();
+    eng->addSystem(platform::Engine::Phase::Input, [e = eng.get()] {
+        if (platform::QuitSignals::received()) e->requestQuit();
+    });
 
     if (opts.campaign) {
         campaign = std::make_unique<Campaign>();
@@ -129,7 +135,7 @@ int Game::runHeadless() {
         if (script && script->finished() && limit == 0 && !campaign) break;
         eng->frame(eng->config().fixedFrameTime);
     }
-    eng->shutdown();
+    if (int rc = quit()) return rc;
     if (campaign) {
         std::printf("%s", campaign->table().c_str());
         if (campaign->failed()) std::fprintf(stderr, "campaign: %s\n", campaign->failure().c_str());
@@ -154,9 +160,10 @@ int Game::runWindowed() {
     limits.screenshot = opts.screenshot;
     limits.step = eng->config().fixedFrameTime;
     int rc = window.run(limits);
-    eng->shutdown();
+    int quitRc = quit();
     window.detach();
     if (rc) return rc;
+    if (quitRc) return quitRc;
     return script ? script->exitStatus() : 0;
 #else
     std::fprintf(stderr, "pillion: built without a window; run with --headless\n");
@@ -179,6 +186,18 @@ void Game::registerShotCommand(bool headless) {
                                           // The picture is taken when this frame is drawn: later commands wait.
                                           return O::Yield;
                                       }});
+}
+
+int Game::quit() {
+    eng->shutdown();
+    if (!eng->savedAtQuit()) {
+        // The store has said why in the log; the player hears it once, here.
+        platform::log::error("progress could not be saved");
+        std::fprintf(stderr, "pillion: progress could not be saved\n");
+    }
+    // Ended by a signal: the status a shell shows for one, after the orderly quit.
+    int sig = platform::QuitSignals::received();
+    return sig ? 128 + sig : 0;
 }
 
 int Game::run() {

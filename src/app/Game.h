@@ -36,6 +36,9 @@ private:
     void loadFirstScene();
     int runHeadless();
     int runWindowed();
+    // The orderly end of a run: quit hooks, last preference try (the player is told if it failed). Returns
+    // the exit status a quitting signal calls for, or 0.
+    int quit();
     // The script command `shot FILE`: a PNG of the next drawn frame (window runs only).
     static void registerShotCommand(bool headless);
 

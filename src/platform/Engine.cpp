@@ -376,6 +376,7 @@ void Engine::frame(double unscaledDelta) {
     serviceSet.http->poll();
     serviceSet.ads->update();
     serviceSet.analytics->update();
+    serviceSet.prefs->update();
     runSystems(Phase::Render);
     endOfFrame();
 }
@@ -449,6 +450,7 @@ void Engine::shutdown() {
             if (c.awoken && !o->destroyed()) c.onApplicationQuit();
         }
     });
+    progressSaved = serviceSet.prefs->writePending();
     serviceSet.analytics->shutdown();
 }
 

@@ -6,7 +6,7 @@
 //   2. physics systems (fixed 1/60 s steps of scaled time; trigger contacts call onTriggerEnter);
 //   3. start() for components that need it, then update() on every active component, in scene order;
 //   4. timed sequences waiting for the next frame, for elapsed time or for a condition resume;
-//   5. lateUpdate() (camera follow), then the audio, HTTP, ad and analytics services advance;
+//   5. lateUpdate() (camera follow), then the audio, HTTP, ad, analytics and preference services advance;
 //   6. render systems (window only);
 //   7. end of frame: endOfFrame() waiters resume, destroyed objects go, a background load advances, a pending
 //      scene switch happens, per-frame input is cleared.
@@ -73,7 +73,9 @@ public:
     // Quit: the device asked for it (or requestQuit). shutdown() sends onApplicationQuit to every live component.
     bool quitRequested() const;
     void requestQuit() { quitFlag = true; }
+    // Also gives preference writes that failed a last try; savedAtQuit() says whether they landed.
     void shutdown();
+    bool savedAtQuit() const { return progressSaved; }
 
     enum class Phase { Input, Physics, Render };
     // A system runs once per frame in its phase, in the order added. Returns an id for removeSystem.
@@ -150,6 +152,7 @@ private:
     int nextId = 1;
     bool quitFlag = false;
     bool shutDown = false;
+    bool progressSaved = true;
     Engine* previous = nullptr;
 };
 

@@ -1,8 +1,9 @@
 #include "platform/Log.h"
 
-#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -23,7 +24,8 @@ struct State {
 State& state() {
     static State s = [] {
         State st;
-        st.console = std::make_shared<spdlog::logger>("pillion", std::make_shared<spdlog::sinks::stderr_sink_mt>());
+        st.console =
+            std::make_shared<spdlog::logger>("pillion", std::make_shared<spdlog::sinks::stderr_sink_mt>());
         st.console->set_pattern("[%l] %v");
         return st;
     }();
@@ -44,14 +46,27 @@ void write(Level level, const std::string& text) {
 
 }  // namespace
 
-void info(const std::string& text) { write(Level::Info, text); }
-void error(const std::string& text) { write(Level::Error, text); }
+void info(const std::string& text) {
+    write(Level::Info, text);
+}
+void error(const std::string& text) {
+    write(Level::Error, text);
+}
 
 void openFile(const std::string& dir) {
     State& s = state();
     try {
         std::filesystem::create_directories(dir);
-        auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>((std::filesystem::path(dir) / "pillion.log").string());
+        const std::string path = (std::filesystem::path(dir) / kFileName).string();
+        // A FIFO would hold the game in the open until a reader came; a device is no place for a log.
+        struct stat st {};
+        if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+            s.file.reset();
+            write(Level::Error, "cannot open the log file " + path + ": not a regular file");
+            return;
+        }
+        // pillion.log moves to pillion.1.log (and that to pillion.2.log) when it reaches kRotateBytes.
+        auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(path, kRotateBytes, kKeptFiles);
         s.file = std::make_shared<spdlog::logger>("pillion-file", sink);
         s.file->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
         s.file->flush_on(spdlog::level::info);
@@ -61,7 +76,13 @@ void openFile(const std::string& dir) {
     }
 }
 
-void setConsole(bool on) { state().consoleOn = on; }
+void closeFile() {
+    state().file.reset();
+}
+
+void setConsole(bool on) {
+    state().consoleOn = on;
+}
 
 int addListener(Listener listener) {
     State& s = state();
@@ -70,10 +91,14 @@ int addListener(Listener listener) {
     return id;
 }
 
-void removeListener(int id) { state().listeners.erase(id); }
+void removeListener(int id) {
+    state().listeners.erase(id);
+}
 
 Capture::Capture() : id(addListener([this](const Line& l) { captured.push_back(l); })) {}
-Capture::~Capture() { removeListener(id); }
+Capture::~Capture() {
+    removeListener(id);
+}
 
 std::vector<std::string> Capture::lines() const {
     std::vector<std::string> out;
@@ -82,7 +107,8 @@ std::vector<std::string> Capture::lines() const {
 }
 
 int Capture::count(const std::string& text) const {
-    return static_cast<int>(std::count_if(captured.begin(), captured.end(), [&](const Line& l) { return l.text == text; }));
+    return static_cast<int>(
+        std::count_if(captured.begin(), captured.end(), [&](const Line& l) { return l.text == text; }));
 }
 
 }  // namespace platform::log

@@ -2,6 +2,7 @@
 // Nothing in the game reads them back; tests capture them, and --trace echoes them with the game time.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,8 +19,15 @@ struct Line {
 void info(const std::string& text);
 void error(const std::string& text);
 
+inline constexpr const char* kFileName = "pillion.log";
+inline constexpr size_t kRotateBytes = 5u << 20;  // then pillion.log becomes pillion.1.log ...
+inline constexpr size_t kKeptFiles = 2;           // ... and pillion.1.log pillion.2.log; older ones go
+
 // Opens pillion.log in `dir` (created if missing) in addition to stderr. Safe to call again with another dir.
+// Something there that is not a regular file (a FIFO, a device) is refused with one error line.
 void openFile(const std::string& dir);
+// Stops writing pillion.log.
+void closeFile();
 // Console output on or off (off in tests and headless runs unless --trace asks for it).
 void setConsole(bool on);
 

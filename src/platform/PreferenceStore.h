@@ -21,6 +21,13 @@ public:
     virtual bool hasKey(const std::string& key) const = 0;
     // Forces every written value onto persistent storage before it returns.
     virtual void save() = 0;
+
+    // A store whose writes can fail keeps the values it could not write in memory (reads return them) and
+    // tries again; these let the engine drive and ask about that. Stores that cannot fail keep the defaults.
+    // Called once a frame: tries the values kept in memory again when it is time.
+    virtual void update() {}
+    // Tries the values kept in memory now; true when every written value is on persistent storage.
+    virtual bool writePending() { return true; }
 };
 
 // Values in memory only; lost with the process. Tests and headless runs without a data dir use it.

@@ -1,9 +1,10 @@
 // Contents: statement helpers; opening, checking and moving aside a database file; the factory; reads and
-// writes; save.
+// writes, with the values kept in memory when a write fails; save.
 #include "platform/SqlitePreferenceStore.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -24,7 +25,6 @@ namespace fs = std::filesystem;
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs("
     "key TEXT PRIMARY KEY, type TEXT NOT NULL CHECK (type IN ('int','string')), value NOT NULL)";
-constexpr int kBusyTimeoutMs = 250;
 
 // Resets a statement and drops its bindings when the read or write using it ends, however it ends.
 class StatementUse {
@@ -53,6 +53,7 @@ struct Attempt {
     Verdict verdict = Verdict::Unavailable;
     sqlite3* db = nullptr;  // open only when usable
     std::string reason;     // why not usable, for the one log line
+    int code = SQLITE_OK;   // SQLite's result code when it said why
 };
 
 // Not a database or a damaged one: worth moving aside. Anything else (locked by another process, no
@@ -79,7 +80,8 @@ int run(sqlite3* db, const char* sql, std::string* firstText = nullptr) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-// The prefs table must have exactly our three columns, key as the primary key. Returns "" when it has.
+// The prefs table must have our three columns, key as the primary key. Further columns are another
+// version's business: they are left alone as long as they are not part of the key. Returns "" when usable.
 std::string checkLayout(sqlite3* db) {
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db, "PRAGMA table_info(prefs)", -1, &stmt, nullptr) != SQLITE_OK) {
@@ -90,48 +92,75 @@ std::string checkLayout(sqlite3* db) {
         const char* type;
         bool notNull;
         bool primaryKey;
+        bool seen = false;
     };
-    const Column expected[] = {
+    Column expected[] = {
         {"key", "TEXT", false, true}, {"type", "TEXT", true, false}, {"value", "", true, false}};
-    size_t seen = 0;
     std::string problem;
-    while (sqlite3_step(stmt) == SQLITE_ROW && problem.empty()) {
+    while (problem.empty() && sqlite3_step(stmt) == SQLITE_ROW) {
         auto text = [&](int col) {
             const unsigned char* t = sqlite3_column_text(stmt, col);
             return std::string(t ? reinterpret_cast<const char*>(t) : "");
         };
-        if (seen >= std::size(expected)) {
-            problem = "table prefs has an unexpected column " + text(1);
-            break;
+        const std::string name = text(1);
+        const bool primaryKey = sqlite3_column_int(stmt, 5) != 0;
+        Column* want = nullptr;
+        for (Column& c : expected) {
+            if (strcasecmp(name.c_str(), c.name) == 0) want = &c;
         }
-        const Column& want = expected[seen++];
-        bool matches = text(1) == want.name && strcasecmp(text(2).c_str(), want.type) == 0 &&
-                       (sqlite3_column_int(stmt, 3) != 0) == want.notNull &&
-                       (sqlite3_column_int(stmt, 5) != 0) == want.primaryKey;
-        if (!matches) problem = "table prefs has an unexpected column " + text(1);
+        if (!want) {
+            if (primaryKey) problem = "table prefs has an unexpected key column " + name;
+            continue;
+        }
+        want->seen = true;
+        bool matches = strcasecmp(text(2).c_str(), want->type) == 0 &&
+                       (sqlite3_column_int(stmt, 3) != 0) == want->notNull && primaryKey == want->primaryKey;
+        if (!matches) problem = "table prefs has an unexpected column " + name;
     }
     sqlite3_finalize(stmt);
-    if (problem.empty() && seen != std::size(expected)) problem = "table prefs lacks columns";
+    for (const Column& c : expected) {
+        if (problem.empty() && !c.seen) problem = std::string("table prefs lacks the column ") + c.name;
+    }
     return problem;
 }
 
 void configure(sqlite3* db) {
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db, SqlitePreferenceStore::kBusyTimeoutMs);
     // The file could have been crafted: its schema runs no functions on our behalf and cannot be edited
     // into a corrupt state through SQL.
     sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
 }
 
+// A file name as an SQLite URI: the characters a URI gives a meaning are escaped.
+std::string fileUri(const fs::path& file) {
+    std::string uri = "file:";
+    for (unsigned char c : file.string()) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x20 || c >= 0x7f) {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            uri += hex;
+        } else {
+            uri += static_cast<char>(c);
+        }
+    }
+    return uri;
+}
+
 // Judges an existing file through a read-only connection. Read-only matters: a read-write connection to a
 // file that is not a database deletes the -wal beside it when it closes, and switching to WAL rewrites the
-// header, so a file that is moved aside would no longer hold what it held.
-Attempt inspect(const fs::path& file) {
+// header, so a file that is moved aside would no longer hold what it held. `immutable` reads a file whose
+// dir cannot be written (SQLite cannot create the WAL index there). `keep`: a usable connection is handed
+// back open.
+Attempt inspect(const fs::path& file, bool immutable = false, bool keep = false) {
     Attempt attempt;
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    int rc = immutable ? sqlite3_open_v2((fileUri(file) + "?immutable=1").c_str(), &db,
+                                         SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
+                       : sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     auto verdict = [&](Verdict v, std::string reason) {
+        attempt.code = db ? sqlite3_extended_errcode(db) : rc;
         sqlite3_close(db);
         attempt.verdict = v;
         attempt.reason = std::move(reason);
@@ -154,7 +183,25 @@ Attempt inspect(const fs::path& file) {
         if (std::string problem = checkLayout(db); !problem.empty())
             return verdict(Verdict::Corrupt, problem);
     }
+    if (keep) {
+        attempt.verdict = Verdict::Usable;
+        attempt.db = db;
+        return attempt;
+    }
     return verdict(Verdict::Usable, "");
+}
+
+// A file that can be read but not written: a read-only connection, so what it holds is still shown. It is
+// opened as immutable, which creates no WAL index beside it: one created now would take the file's read-only
+// mode and keep later connections from writing once the file is writable again. Only a log left by a killed
+// run needs the index, to be read at all.
+Attempt openReadOnly(const fs::path& file) {
+    std::error_code ec;
+    const auto logSize = fs::file_size(fs::path(file.string() + "-wal"), ec);
+    const bool logHasData = !ec && logSize > 0;
+    Attempt attempt = inspect(file, !logHasData, true);
+    if (attempt.verdict == Verdict::Unavailable && logHasData) attempt = inspect(file, true, true);
+    return attempt;
 }
 
 // Opens the file for good, creating it when missing. Failures here are never called corruption: the
@@ -162,6 +209,13 @@ Attempt inspect(const fs::path& file) {
 Attempt tryOpen(const fs::path& file) {
     std::error_code ec;
     if (fs::exists(file, ec)) {
+        // Not even inspected: a read-only connection would leave a WAL index behind with the file's mode.
+        if (::access(file.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+            Attempt readOnly;
+            readOnly.code = SQLITE_READONLY;
+            readOnly.reason = std::string("the file is read-only: ") + std::strerror(errno);
+            return readOnly;
+        }
         Attempt inspected = inspect(file);
         if (inspected.verdict != Verdict::Usable) return inspected;
     }
@@ -174,9 +228,15 @@ Attempt tryOpen(const fs::path& file) {
         attempt.reason = std::move(reason);
         return attempt;
     };
-    if (rc != SQLITE_OK) return fail(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    if (rc != SQLITE_OK) {
+        attempt.code = rc;
+        return fail(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    }
     configure(db);
-    if (sqlite3_db_readonly(db, "main") == 1) return fail("the file is read-only");
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        attempt.code = SQLITE_READONLY;
+        return fail("the file is read-only");
+    }
 
     std::string mode;
     if (run(db, "PRAGMA journal_mode=WAL", &mode) != SQLITE_OK) return fail(sqlite3_errmsg(db));
@@ -236,7 +296,15 @@ std::unique_ptr<PreferenceStore> SqlitePreferenceStore::open(const fs::path& dat
         return std::make_unique<MemoryPreferenceStore>();
     }
     fs::path file = dataDir / kFileName;
+    // A FIFO or a device under our name would block the open or feed it anything: never opened.
+    struct stat st {};
+    if (::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        log::error("Preferences: " + file.string() + " is not a regular file" + lost);
+        return std::make_unique<MemoryPreferenceStore>();
+    }
+    const bool existed = ::stat(file.c_str(), &st) == 0;
     Attempt attempt = tryOpen(file);
+    bool readOnly = false;
     if (attempt.verdict == Verdict::Corrupt) {
         std::string moveError;
         fs::path moved = moveAside(file, moveError);
@@ -253,36 +321,89 @@ std::unique_ptr<PreferenceStore> SqlitePreferenceStore::open(const fs::path& dat
         }
         log::error(what + "; moved it to " + moved.string() + " and started with empty preferences");
     } else if (attempt.verdict == Verdict::Unavailable) {
-        log::error("Preferences: cannot open " + file.string() + " (" + attempt.reason + ")" + lost);
-        return std::make_unique<MemoryPreferenceStore>();
-    }
-
-    std::unique_ptr<SqlitePreferenceStore> store(new SqlitePreferenceStore(attempt.db, file));
-    const std::pair<sqlite3_stmt**, const char*> statements[] = {
-        {&store->selectValue, "SELECT value FROM prefs WHERE key = ?1 AND type = ?2"},
-        {&store->selectKey, "SELECT 1 FROM prefs WHERE key = ?1"},
-        {&store->upsert,
-         "INSERT INTO prefs(key, type, value) VALUES (?1, ?2, ?3) "
-         "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value"},
-    };
-    for (auto [slot, sql] : statements) {
-        if (sqlite3_prepare_v3(store->db, sql, -1, SQLITE_PREPARE_PERSISTENT, slot, nullptr) != SQLITE_OK) {
-            log::error("Preferences: cannot prepare a statement on " + file.string() + " (" +
-                       sqlite3_errmsg(store->db) + ")" + lost);
+        // Held by another connection past the busy timeout: a read-only connection would wait just the same.
+        Attempt reader = existed && (attempt.code & 0xff) != SQLITE_BUSY ? openReadOnly(file) : Attempt{};
+        if (reader.verdict != Verdict::Usable) {
+            log::error("Preferences: cannot open " + file.string() + " (" + attempt.reason + ")" + lost);
             return std::make_unique<MemoryPreferenceStore>();
         }
+        log::error("Preferences: cannot write " + file.string() + " (" + attempt.reason +
+                   "); opened it read-only, changes are kept in memory until it can be written");
+        attempt = reader;
+        readOnly = true;
+    }
+
+    std::unique_ptr<SqlitePreferenceStore> store(new SqlitePreferenceStore(attempt.db, file, readOnly));
+    if (!store->prepareStatements()) {
+        log::error("Preferences: cannot prepare a statement on " + file.string() + " (" +
+                   sqlite3_errmsg(store->db) + ")" + lost);
+        return std::make_unique<MemoryPreferenceStore>();
     }
     return store;
 }
 
-SqlitePreferenceStore::SqlitePreferenceStore(sqlite3* db, fs::path path) : db(db), path(std::move(path)) {}
+SqlitePreferenceStore::SqlitePreferenceStore(sqlite3* db, fs::path path, bool readOnly)
+    : db(db),
+      path(std::move(path)),
+      readOnlyConnection(readOnly),
+      failing(readOnly),  // the line saying the file is read-only covers the writes that follow
+      clock([] { return std::chrono::steady_clock::now(); }) {
+    lastTry = clock();
+}
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {
-    sqlite3_finalize(selectValue);
-    sqlite3_finalize(selectKey);
-    sqlite3_finalize(upsert);
+    if (!pending.empty()) {
+        std::string error;
+        tryWrite(error);  // a last try; the engine's quit has already said whether it failed
+    }
+    finalizeStatements();
     // Closing the last connection checkpoints the log into the file and removes it.
     sqlite3_close(db);
+}
+
+bool SqlitePreferenceStore::prepareStatements() {
+    const std::pair<sqlite3_stmt**, const char*> statements[] = {
+        {&selectValue, "SELECT value FROM prefs WHERE key = ?1 AND type = ?2"},
+        {&selectKey, "SELECT 1 FROM prefs WHERE key = ?1"},
+        {&upsert,
+         "INSERT INTO prefs(key, type, value) VALUES (?1, ?2, ?3) "
+         "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value"},
+    };
+    for (auto [slot, sql] : statements) {
+        if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, slot, nullptr) != SQLITE_OK)
+            return false;
+    }
+    return true;
+}
+
+void SqlitePreferenceStore::finalizeStatements() {
+    for (sqlite3_stmt** slot : {&selectValue, &selectKey, &upsert}) {
+        sqlite3_finalize(*slot);
+        *slot = nullptr;
+    }
+}
+
+bool SqlitePreferenceStore::reopenWritable() {
+    // The read-only connection goes first: connections of one process share the file's WAL index, and one
+    // opened read-only would leave the new connection unable to write.
+    finalizeStatements();
+    sqlite3_close(db);
+    Attempt attempt = tryOpen(path);
+    const bool writable = attempt.verdict == Verdict::Usable;
+    if (!writable) attempt = openReadOnly(path);
+    if (attempt.verdict != Verdict::Usable) {
+        // The file went away under us: an empty in-memory database keeps the reads and the retries working.
+        sqlite3_open_v2(":memory:", &attempt.db, SQLITE_OPEN_READWRITE, nullptr);
+        run(attempt.db, kCreateTable);
+    }
+    db = attempt.db;
+    readOnlyConnection = !writable;
+    if (!prepareStatements()) {
+        log::error("Preferences: cannot prepare a statement on " + path.string() + " (" + sqlite3_errmsg(db) +
+                   ")");
+        return false;
+    }
+    return writable;
 }
 
 // --- reads and writes --------------------------------------------------------------------------------------
@@ -293,6 +414,7 @@ void SqlitePreferenceStore::logFailure(const char* what, const std::string& key)
 }
 
 int SqlitePreferenceStore::getInt(const std::string& key) const {
+    if (auto it = pending.find(key); it != pending.end()) return it->second.isInt ? it->second.intValue : 0;
     StatementUse use(selectValue);
     bindText(selectValue, 1, key);
     sqlite3_bind_text(selectValue, 2, "int", -1, SQLITE_STATIC);
@@ -307,6 +429,7 @@ int SqlitePreferenceStore::getInt(const std::string& key) const {
 }
 
 std::string SqlitePreferenceStore::getString(const std::string& key) const {
+    if (auto it = pending.find(key); it != pending.end()) return it->second.isInt ? "" : it->second.text;
     StatementUse use(selectValue);
     bindText(selectValue, 1, key);
     sqlite3_bind_text(selectValue, 2, "string", -1, SQLITE_STATIC);
@@ -322,6 +445,7 @@ std::string SqlitePreferenceStore::getString(const std::string& key) const {
 }
 
 bool SqlitePreferenceStore::hasKey(const std::string& key) const {
+    if (pending.count(key)) return true;
     StatementUse use(selectKey);
     bindText(selectKey, 1, key);
     int rc = sqlite3_step(selectKey);
@@ -330,24 +454,77 @@ bool SqlitePreferenceStore::hasKey(const std::string& key) const {
 }
 
 void SqlitePreferenceStore::setInt(const std::string& key, int value) {
-    StatementUse use(upsert);
-    bindText(upsert, 1, key);
-    sqlite3_bind_text(upsert, 2, "int", -1, SQLITE_STATIC);
-    sqlite3_bind_int(upsert, 3, value);
-    if (sqlite3_step(upsert) != SQLITE_DONE) logFailure("store", key);
+    set(key, {true, value, {}});
 }
 
 void SqlitePreferenceStore::setString(const std::string& key, const std::string& value) {
-    StatementUse use(upsert);
-    bindText(upsert, 1, key);
-    sqlite3_bind_text(upsert, 2, "string", -1, SQLITE_STATIC);
-    bindText(upsert, 3, value);
-    if (sqlite3_step(upsert) != SQLITE_DONE) logFailure("store", key);
+    set(key, {false, 0, value});
+}
+
+void SqlitePreferenceStore::set(const std::string& key, Value value) {
+    pending[key] = std::move(value);
+    std::string error;
+    if (tryWrite(error)) return;
+    if (!failing) {
+        log::error("Preferences: cannot store \"" + key + "\" in " + path.string() + " (" + error +
+                   "); kept in memory and tried again");
+    }
+    failing = true;
+}
+
+bool SqlitePreferenceStore::tryWrite(std::string& error) {
+    lastTry = clock();
+    if (pending.empty()) return true;
+    if (readOnlyConnection && !reopenWritable()) {
+        error = "the file cannot be written";
+        return false;
+    }
+    // Several kept values go in one transaction, so a failure part-way leaves them all kept.
+    const bool several = pending.size() > 1;
+    auto fail = [&] {
+        error = sqlite3_errmsg(db);
+        if (several) run(db, "ROLLBACK");
+        return false;
+    };
+    if (several && run(db, "BEGIN IMMEDIATE") != SQLITE_OK) return fail();
+    for (const auto& [key, value] : pending) {
+        StatementUse use(upsert);
+        bindText(upsert, 1, key);
+        sqlite3_bind_text(upsert, 2, value.isInt ? "int" : "string", -1, SQLITE_STATIC);
+        if (value.isInt) {
+            sqlite3_bind_int(upsert, 3, value.intValue);
+        } else {
+            bindText(upsert, 3, value.text);
+        }
+        if (sqlite3_step(upsert) != SQLITE_DONE) return fail();
+    }
+    if (several && run(db, "COMMIT") != SQLITE_OK) return fail();
+    pending.clear();
+    if (failing) log::info("Preferences: stored the values kept in memory in " + path.string());
+    failing = false;
+    return true;
+}
+
+bool SqlitePreferenceStore::writePending() {
+    std::string error;
+    if (tryWrite(error)) return true;
+    if (!failing) {
+        log::error("Preferences: cannot store " + std::to_string(pending.size()) + " values in " +
+                   path.string() + " (" + error + "); kept in memory and tried again");
+    }
+    failing = true;
+    return false;
+}
+
+void SqlitePreferenceStore::update() {
+    if (!pending.empty() && clock() - lastTry >= kRetryInterval) writePending();
 }
 
 // --- save --------------------------------------------------------------------------------------------------
 
 void SqlitePreferenceStore::save() {
+    writePending();
+    if (readOnlyConnection) return;  // nothing of ours in the log to sync; what is kept waits in memory
     // With synchronous=NORMAL a commit is safe from a killed process but not from power loss; a checkpoint
     // syncs the log, copies it into the file and syncs the file.
     int logFrames = 0;

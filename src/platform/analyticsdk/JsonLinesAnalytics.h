@@ -7,9 +7,17 @@
 //
 // Events before initialize() are dropped; a repeated initialize() keeps the session. A file that cannot be
 // opened or written (full disk, read-only dir) never stops the game: one log line, and the events are
-// dropped. Optionally each flushed batch is also POSTed (application/x-ndjson) to an upload URL from a
-// background thread; off unless "analytics.uploadUrl" is set.
+// dropped; a FIFO or device under its name is refused without being opened. A last line left unended by an
+// earlier run is ended before the first append. Past 10 MB the file moves to analytics.jsonl.1 (replacing
+// the older one) and a new one starts.
+//
+// Optionally each flushed batch is also POSTed (application/x-ndjson) to an upload URL from a background
+// thread; off unless "analytics.uploadUrl" is set. A failed upload is kept and tried again later (one log
+// line per outage). Quitting gives the uploads at most kQuitUploadLimit in all; what is still unsent then
+// goes to analytics.spool beside the file (at most 1 MB, the newest events), which the next launch sends.
 #pragma once
+
+#include <sys/types.h>
 
 #include <chrono>
 #include <functional>
@@ -46,8 +54,12 @@ public:
     void endSession() override;
     // Flushes when a second of real time has passed since the last flush.
     void update() override;
-    // Flushes and waits (a few seconds at most) for uploads under way.
+    // Flushes and gives the uploads under way kQuitUploadLimit at most; the rest goes to the spool.
     void shutdown() override;
+
+    static constexpr const char* kSpoolName = "analytics.spool";
+    static constexpr std::chrono::milliseconds kQuitUploadLimit{2000};
+    static constexpr size_t kRotateBytes = 10u << 20;
 
     // Appends the buffered lines now.
     void flush();
@@ -61,7 +73,10 @@ private:
     class Record;
     void emit(Record record);
     bool ensureOpen();
+    // Moves a full file to .1 before `incoming` bytes would take it past kRotateBytes.
+    void rotateIfFull(size_t incoming);
     void reportFailure(const std::string& what);
+    void reportFailure(const std::string& what, const std::string& why);
     void logUploadFailure();
 
     std::string filePath;
@@ -73,7 +88,10 @@ private:
     std::vector<std::string> pending;
     std::chrono::steady_clock::time_point lastFlush;
     int fd = -1;
-    bool failed = false;  // the file could not be opened or written; said once
+    off_t fileBytes = 0;        // size of the file behind fd
+    bool unterminated = false;  // the file ends in half a line; the next write ends it first
+    bool refused = false;       // not a regular file: never opened
+    bool failed = false;        // the file could not be opened or written; said once
     bool openTried = false;
 };
 
