@@ -10,6 +10,17 @@ namespace {
 
 std::vector<std::string> journal;
 
+// Has no update at all: the update passes never look at it.
+struct Quiet : Component {};
+
+// Logs its late update too.
+struct LateRecorder : Component {
+    std::string id;
+    explicit LateRecorder(std::string id) : id(std::move(id)) {}
+    void update() override { journal.push_back(id + ".update"); }
+    void lateUpdate() override { journal.push_back(id + ".late"); }
+};
+
 struct Recorder : Component {
     std::string id;
     explicit Recorder(std::string id) : id(std::move(id)) {}
@@ -79,15 +90,17 @@ TEST_F(LifecycleTest, SceneLoadAwakesAndEnablesAllBeforeAnyStartThenLateActivati
         act->target = late;
     }});
     engine.loadFirstScene(0);
-    EXPECT_EQ(drain(), (std::vector<std::string>{"A.awake", "A.onEnable", "A2.awake", "A2.onEnable", "C.awake",
-                                                  "C.onEnable"}));
+    EXPECT_EQ(drain(), (std::vector<std::string>{"A.awake", "A.onEnable", "A2.awake", "A2.onEnable",
+                                                 "C.awake", "C.onEnable"}));
 
     engine.runFrames(1);
-    // B is activated inside A's update: awake and onEnable run inside setActive, start waits for the next frame.
-    EXPECT_EQ(drain(), (std::vector<std::string>{"A.start", "A2.start", "C.start", "A.update", "B.awake", "B.onEnable",
-                                                  "A.activated", "A2.update", "C.update"}));
+    // B is activated inside A's update: awake and onEnable run inside setActive, start waits for the next
+    // frame.
+    EXPECT_EQ(drain(), (std::vector<std::string>{"A.start", "A2.start", "C.start", "A.update", "B.awake",
+                                                 "B.onEnable", "A.activated", "A2.update", "C.update"}));
     engine.runFrames(1);
-    EXPECT_EQ(drain(), (std::vector<std::string>{"B.start", "A.update", "A2.update", "B.update", "C.update"}));
+    EXPECT_EQ(drain(),
+              (std::vector<std::string>{"B.start", "A.update", "A2.update", "B.update", "C.update"}));
 
     late->setActive(false);
     late->setActive(true);
@@ -127,8 +140,9 @@ TEST_F(LifecycleTest, NewcomerDestroyedInItsOwnAwakeGetsNothingMore) {
     }});
     engine.loadFirstScene(0);
     engine.runFrames(2);
-    EXPECT_EQ(drain(), (std::vector<std::string>{"First.awake", "First.onEnable", "Second.awake", "Second.onDestroy",
-                                                  "First.start", "First.update", "First.update"}));
+    EXPECT_EQ(drain(),
+              (std::vector<std::string>{"First.awake", "First.onEnable", "Second.awake", "Second.onDestroy",
+                                        "First.start", "First.update", "First.update"}));
     EXPECT_FALSE(second);
 }
 
@@ -140,7 +154,8 @@ TEST_F(LifecycleTest, DestroyTakesEffectAtEndOfFrameAndEmptiesHandles) {
         void update() override {
             if (victim) {
                 destroy(victim);
-                journal.push_back(std::string("destroy called, destroyed=") + (victim->destroyed() ? "1" : "0"));
+                journal.push_back(std::string("destroy called, destroyed=") +
+                                  (victim->destroyed() ? "1" : "0"));
                 victim = nullptr;
             }
         }
@@ -156,9 +171,9 @@ TEST_F(LifecycleTest, DestroyTakesEffectAtEndOfFrameAndEmptiesHandles) {
     drain();
     engine.runFrames(1);
     // The victim still updates in the frame destroy was called; children go before their parent.
-    EXPECT_EQ(drain(), (std::vector<std::string>{"V.start", "Child.start", "destroy called, destroyed=0", "V.update",
-                                                  "Child.update", "Child.onDisable", "Child.onDestroy", "V.onDisable",
-                                                  "V.onDestroy"}));
+    EXPECT_EQ(drain(), (std::vector<std::string>{"V.start", "Child.start", "destroy called, destroyed=0",
+                                                 "V.update", "Child.update", "Child.onDisable",
+                                                 "Child.onDestroy", "V.onDisable", "V.onDestroy"}));
     EXPECT_FALSE(handle);
     EXPECT_EQ(engine.find("Victim"), nullptr);
     EXPECT_EQ(engine.find("Child"), nullptr);
@@ -237,4 +252,71 @@ TEST_F(LifecycleTest, FindByTagReturnsActiveObjectsInSceneOrder) {
     EXPECT_EQ(names, (std::vector<std::string>{"T1", "T3", "T4"}));
     EXPECT_EQ(find("T2"), nullptr);  // find sees active objects only
     EXPECT_NE(engine.activeScene()->find("T2"), nullptr);
+}
+
+TEST_F(LifecycleTest, UpdatesFollowSceneOrderThroughTogglesRunTimeAdditionsAndKeptObjects) {
+    GameObject *a = nullptr, *b = nullptr, *c = nullptr;
+    engine.setBuildList({[&](Scene& s) {
+                             a = s.createObject("A");
+                             a->addComponent<Quiet>();
+                             a->addComponent<LateRecorder>("A");
+                             b = s.createObject("B");
+                             b->addComponent<Recorder>("B");
+                             c = s.createObject("C");
+                             c->addComponent<Recorder>("C");
+                             c->setActive(false);
+                         },
+                         [](Scene& s) { s.createObject("D")->addComponent<Recorder>("D"); }});
+    engine.loadFirstScene(0);
+    engine.runFrames(1);
+    drain();
+
+    // C comes in after B; B is switched off and on again; A gets a second updater at run time.
+    c->setActive(true);
+    b->getComponent<Recorder>()->setEnabled(false);
+    b->getComponent<Recorder>()->setEnabled(true);
+    a->addComponent<Recorder>("A2");
+    engine.runFrames(1);
+    EXPECT_EQ(drain(), (std::vector<std::string>{"C.awake", "C.onEnable", "B.onDisable", "B.onEnable",
+                                                 "A2.awake", "A2.onEnable", "C.start", "A2.start", "A.update",
+                                                 "A2.update", "B.update", "C.update", "A.late"}));
+
+    // A kept object updates after the new scene's objects; a destroyed one stops at once.
+    dontDestroyOnLoad(a);
+    engine.runFrames(1);
+    drain();
+    SceneManager::loadScene(1);
+    engine.runFrames(2);
+    auto j = drain();
+    std::vector<std::string> updates;
+    for (auto& e : j)
+        if (e.ends_with(".update") || e.ends_with(".late")) updates.push_back(e);
+    EXPECT_EQ(std::vector<std::string>(updates.end() - 4, updates.end()),
+              (std::vector<std::string>{"D.update", "A.update", "A2.update", "A.late"}));
+    destroyImmediate(a);
+    engine.runFrames(1);
+    EXPECT_EQ(drain(), (std::vector<std::string>{"A2.onDisable", "A2.onDestroy", "D.update"}));
+}
+
+TEST_F(LifecycleTest, LookUpsByNameAndTagFollowCreationDestructionAndActivation) {
+    engine.setBuildList({[](Scene& s) { s.createObject("T1")->tag = "Destination"; }});
+    engine.loadFirstScene(0);
+    GameObject* t1 = find("T1");
+    ASSERT_NE(t1, nullptr);
+    EXPECT_EQ(findGameObjectsWithTag("Destination").size(), 1u);
+
+    GameObject* t2 = engine.activeScene()->createObject("T2");
+    t2->tag = "Destination";
+    EXPECT_EQ(findGameObjectsWithTag("Destination"), (std::vector<GameObject*>{t1, t2}));
+    t1->setActive(false);
+    EXPECT_EQ(find("T1"), nullptr);
+    EXPECT_EQ(findGameObjectsWithTag("Destination"), (std::vector<GameObject*>{t2}));
+    t1->setActive(true);
+    t2->tag = "Untagged";  // a tag taken away is seen at once
+    EXPECT_EQ(findGameObjectsWithTag("Destination"), (std::vector<GameObject*>{t1}));
+    destroyImmediate(t1);
+    EXPECT_EQ(find("T1"), nullptr);
+    EXPECT_TRUE(findGameObjectsWithTag("Destination").empty());
+    GameObject* again = engine.activeScene()->createObject("T1");  // may reuse the freed address
+    EXPECT_EQ(find("T1"), again);
 }

@@ -346,3 +346,40 @@ TEST(PhysicsWorld, SphereCastsStopShortOfStaticSolidsAndMayPassThinPosts) {
 }
 
 }  // namespace
+
+TEST(PhysicsWorld, ObjectsBuiltOrDestroyedAtRunTimeJoinAndLeaveTheWorld) {
+    World w;
+    w.load();
+    w.engine.runFrames(2);
+    EXPECT_EQ(w.physics->bodiesInWorld(), 1);  // the ground
+
+    // Created while the scene runs, its fields set after the components are added (as builders do).
+    Scene& s = *w.engine.activeScene();
+    GameObject* crate = box(s, "Crate", {0, kStreet + 3, 0}, true);
+    GameObject* gate = trigger(s, "Gate", {0, kStreet + 1, 0}, {4, 2, 4});
+    w.engine.runFor(1);
+    EXPECT_EQ(w.physics->bodiesInWorld(), 3);
+    EXPECT_NEAR(crate->transform().position().y, kStreet + 0.5f, 0.05f);  // it fell and rests on the ground
+    EXPECT_EQ(gate->getComponent<EntryLog>()->entries, 1);
+
+    // A body added to a static object makes it fall; a trigger made solid becomes a wall.
+    GameObject* ledge = box(s, "Ledge", {10, kStreet + 2, 0}, false);
+    w.engine.runFrames(2);
+    ledge->addComponent<RigidBody>();
+    gate->getComponent<Collider>()->isTrigger = false;
+    w.engine.runFor(1);
+    EXPECT_NEAR(ledge->transform().position().y, kStreet + 0.5f, 0.05f);
+    EXPECT_EQ(w.physics->bodiesInWorld(), 4);
+    PhysicsWorld::RayHit hit = w.physics->raycast({1.8f, kStreet + 10, 1.8f}, {1.8f, kStreet - 1, 1.8f});
+    EXPECT_EQ(hit.object, gate);  // the gate is solid now
+    EXPECT_NEAR(hit.point.y, kStreet + 2, 0.01f);
+
+    destroy(crate);
+    destroyImmediate(ledge);
+    w.engine.runFrames(2);
+    EXPECT_EQ(w.physics->bodiesInWorld(), 2);
+    // A new object that may take a freed address starts clean.
+    box(s, "Crate2", {0, kStreet + 5, 0}, true);
+    w.engine.runFrames(2);
+    EXPECT_EQ(w.physics->bodiesInWorld(), 3);
+}

@@ -21,7 +21,9 @@ constexpr double kLingerOnComplete = 1.0;
 // Fifteen countdowns add up to well under this; a campaign still running then is stuck somewhere.
 constexpr double kGiveUpAfter = 3 * 3600.0;
 
-bool isActive(const std::string& name) { return platform::find(name) != nullptr; }
+bool isActive(const std::string& name) {
+    return platform::find(name) != nullptr;
+}
 }  // namespace
 
 void Campaign::attach() {
@@ -46,8 +48,10 @@ void Campaign::tick() {
     int scene = platform::SceneManager::activeSceneIndex();
 
     if (scene == scenes::kMainMenu) {
-        if (isActive("PrivAccepted")) clickByName("PrivAccepted");
-        else if (isActive("Play")) clickByName("Play");
+        if (isActive("PrivAccepted"))
+            clickByName("PrivAccepted");
+        else if (isActive("Play"))
+            clickByName("Play");
         return;
     }
     if (scene == scenes::kLevelSelection) {
@@ -102,20 +106,29 @@ void Campaign::tick() {
     }
 }
 
+double Campaign::gameSeconds() const {
+    double sum = 0;
+    for (const Mission& m : record) sum += m.gameSeconds;
+    return sum;
+}
+
+double Campaign::wallSeconds() const {
+    double sum = 0;
+    for (const Mission& m : record) sum += m.wallSeconds;
+    return sum;
+}
+
 std::string Campaign::table() const {
     std::string out = "mission  countdown  game time used  share  cut-scenes  wall time\n";
     char line[160];
-    double totalGame = 0, totalWall = 0;
     for (const Mission& m : record) {
-        std::snprintf(line, sizeof line, "%7d  %8.0fs  %13.1fs  %4.0f%%  %10d  %8.2fs%s\n", m.level, m.countdown,
-                      m.gameSeconds, m.countdown > 0 ? 100.0 * m.gameSeconds / m.countdown : 0.0, m.cutScenes,
-                      m.wallSeconds, m.completed ? "" : "  (not completed)");
+        std::snprintf(line, sizeof line, "%7d  %8.0fs  %13.1fs  %4.0f%%  %10d  %8.2fs%s\n", m.level,
+                      m.countdown, m.gameSeconds, m.countdown > 0 ? 100.0 * m.gameSeconds / m.countdown : 0.0,
+                      m.cutScenes, m.wallSeconds, m.completed ? "" : "  (not completed)");
         out += line;
-        totalGame += m.gameSeconds;
-        totalWall += m.wallSeconds;
     }
-    std::snprintf(line, sizeof line, "total game time %.1f s in %.2f s of wall time (%.0f x real time)\n", totalGame,
-                  totalWall, totalWall > 0 ? totalGame / totalWall : 0.0);
+    std::snprintf(line, sizeof line, "total game time %.1f s in %.2f s of wall time (%.0f x real time)\n",
+                  gameSeconds(), wallSeconds(), speedUp());
     out += line;
     return out;
 }

@@ -1,7 +1,7 @@
 // Campaign: plays the whole game headless the way a player would — accept the privacy policy, play, level 1,
-// dismiss each briefing, let the autopilot ride every mission, and go on with "next level" until mission 15 is
-// complete — and keeps a record per mission. It only presses buttons by name and switches the autopilot on;
-// where the targets are is the autopilot's business.
+// dismiss each briefing, let the autopilot ride every mission, and go on with "next level" until mission 15
+// is complete — and keeps a record per mission. It only presses buttons by name and switches the autopilot
+// on; where the targets are is the autopilot's business.
 #pragma once
 
 #include <chrono>
@@ -29,6 +29,10 @@ public:
     const std::vector<Mission>& missions() const { return record; }
     // The per-mission table, as printed at the end of `--campaign`.
     std::string table() const;
+    // Game time of the missions over the wall time they took (the last line of the table).
+    double gameSeconds() const;
+    double wallSeconds() const;
+    double speedUp() const { return wallSeconds() > 0 ? gameSeconds() / wallSeconds() : 0.0; }
 
 private:
     void tick();

@@ -24,6 +24,8 @@ public:
 
     platform::Engine& engine() { return *eng; }
     const Options& options() const { return opts; }
+    // The campaign of a `--campaign` run, or nullptr.
+    const Campaign* campaignRun() const { return campaign.get(); }
 
     // The data dir a run uses: --data-dir, else $XDG_DATA_HOME/pillion, else ~/.local/share/pillion.
     static std::string defaultDataDir();

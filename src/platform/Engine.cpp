@@ -12,7 +12,8 @@ namespace platform {
 
 namespace {
 Engine* runningEngine = nullptr;
-constexpr double kClockEpsilon = 1e-9;  // float sums of frame times must not miss a due time by a rounding error
+constexpr double kClockEpsilon =
+    1e-9;  // float sums of frame times must not miss a due time by a rounding error
 }  // namespace
 
 Engine::Engine() : Engine(Config{}) {}
@@ -39,13 +40,20 @@ Engine& Engine::current() {
     return *runningEngine;
 }
 
-bool Engine::exists() { return runningEngine != nullptr; }
+bool Engine::exists() {
+    return runningEngine != nullptr;
+}
 
-Services& services() { return Engine::current().services(); }
+Services& services() {
+    return Engine::current().services();
+}
 
-// --- scenes ---------------------------------------------------------------------------------------------------
+// --- scenes
+// ---------------------------------------------------------------------------------------------------
 
-void Engine::setBuildList(std::vector<SceneManager::Builder> builders) { buildList = std::move(builders); }
+void Engine::setBuildList(std::vector<SceneManager::Builder> builders) {
+    buildList = std::move(builders);
+}
 
 std::unique_ptr<Scene> Engine::build(int index, const SceneManager::Builder& ahead) {
     assert(index >= 0 && index < buildListSize() && "scene index outside the build list");
@@ -73,6 +81,7 @@ void Engine::switchTo(std::unique_ptr<Scene> scene) {
         active.reset();
     }
     active = std::move(scene);
+    ++structureSerial;
     goLive(*active);
     moveKeptObjects();
     int index = active->buildIndex;
@@ -81,7 +90,9 @@ void Engine::switchTo(std::unique_ptr<Scene> scene) {
     for (auto& [id, fn] : listeners) fn(index);
 }
 
-void Engine::loadFirstScene(int index, const SceneManager::Builder& ahead) { switchTo(build(index, ahead)); }
+void Engine::loadFirstScene(int index, const SceneManager::Builder& ahead) {
+    switchTo(build(index, ahead));
+}
 
 void Engine::loadScene(int index) {
     assert(index >= 0 && index < buildListSize() && "scene index outside the build list");
@@ -100,7 +111,9 @@ std::shared_ptr<AsyncOperation> Engine::loadSceneAsync(int index) {
     return pendingAsync;
 }
 
-void SceneManager::loadScene(int index) { Engine::current().loadScene(index); }
+void SceneManager::loadScene(int index) {
+    Engine::current().loadScene(index);
+}
 std::shared_ptr<AsyncOperation> SceneManager::loadSceneAsync(int index) {
     return Engine::current().loadSceneAsync(index);
 }
@@ -108,9 +121,12 @@ int SceneManager::activeSceneIndex() {
     Scene* s = Engine::current().activeScene();
     return s ? s->buildIndex : -1;
 }
-int SceneManager::sceneCount() { return Engine::current().buildListSize(); }
+int SceneManager::sceneCount() {
+    return Engine::current().buildListSize();
+}
 
-// --- objects --------------------------------------------------------------------------------------------------
+// --- objects
+// --------------------------------------------------------------------------------------------------
 
 template <class F>
 void Engine::forEachLiveObject(F&& f) const {
@@ -131,20 +147,35 @@ std::vector<GameObject*> Engine::allObjects() const {
     return out;
 }
 
+std::array<std::uint64_t, 3> Engine::objectsVersion() const {
+    return {structureSerial, active ? active->nextOrder : 0, persistent->nextOrder};
+}
+
+const Engine::Lookup& Engine::lookup(std::unordered_map<std::string, Lookup>& cache, const std::string& key,
+                                     std::string GameObject::*field) const {
+    Lookup& l = cache[key];
+    auto version = objectsVersion();
+    if (l.version != version) {
+        l.version = version;
+        l.objects.clear();
+        forEachLiveObject([&](GameObject* o) {
+            if (o->*field == key) l.objects.emplace_back(o);
+        });
+    }
+    return l;
+}
+
 std::vector<GameObject*> Engine::findGameObjectsWithTag(const std::string& tag) const {
     std::vector<GameObject*> out;
-    forEachLiveObject([&](GameObject* o) {
-        if (o->tag == tag && o->activeInHierarchy()) out.push_back(o);
-    });
+    for (const Weak<GameObject>& w : lookup(byTag, tag, &GameObject::tag).objects)
+        if (GameObject* o = w.get(); o && o->tag == tag && o->activeInHierarchy()) out.push_back(o);
     return out;
 }
 
 GameObject* Engine::find(const std::string& name) const {
-    GameObject* found = nullptr;
-    forEachLiveObject([&](GameObject* o) {
-        if (!found && o->name == name && o->activeInHierarchy()) found = o;
-    });
-    return found;
+    for (const Weak<GameObject>& w : lookup(byName, name, &GameObject::name).objects)
+        if (GameObject* o = w.get(); o && o->name == name && o->activeInHierarchy()) return o;
+    return nullptr;
 }
 
 void Engine::destroy(GameObject* object) {
@@ -159,7 +190,10 @@ void Engine::destroyImmediate(GameObject* object) {
 
 void Engine::destroyNow(GameObject* object) {
     if (object->isDestroyed) return;
+    ++structureSerial;
     bool live = object->scene().live();
+    for (size_t i = 0; i < objectObservers.size(); ++i)
+        if (objectObservers[i].second.destroying) objectObservers[i].second.destroying(*object);
     // Children go first, so a parent's onDestroy still finds a consistent (emptied) subtree.
     auto kids = object->childObjects;
     for (GameObject* c : kids) destroyNow(c);
@@ -176,6 +210,7 @@ void Engine::destroyNow(GameObject* object) {
             if (c.awoken) c.onDestroy();
         }
     }
+    unlist(*object, object->scene());
     object->isDestroyed = true;
     object->refreshHierarchy();
     object->token.reset();  // Weak handles and the object's sequences see it gone from now on
@@ -197,6 +232,7 @@ void Engine::dontDestroyOnLoad(GameObject* object) {
 }
 
 void Engine::moveKeptObjects() {
+    if (!keepQueue.empty()) ++structureSerial;
     for (GameObject* root : keepQueue) {
         if (root->destroyed()) continue;
         Scene& from = root->scene();
@@ -208,15 +244,18 @@ void Engine::moveKeptObjects() {
         collect(root);
         for (auto& owned : from.objectList)
             if (std::find(subtree.begin(), subtree.end(), owned.get()) != subtree.end()) {
-                owned->ownerScene = persistent.get();
-                persistent->objectList.push_back(std::move(owned));
+                GameObject& o = *owned;
+                unlist(o, from);
+                persistent->append(std::move(owned));
+                relist(o);
             }
         std::erase_if(from.objectList, [](auto& o) { return !o; });
     }
     keepQueue.clear();
 }
 
-// --- sequences ------------------------------------------------------------------------------------------------
+// --- sequences
+// ------------------------------------------------------------------------------------------------
 
 void detail::beginWait(Sequence::promise_type& promise, Sequence::Wait wait) {
     Engine::current().beginWait(promise, std::move(wait));
@@ -270,7 +309,9 @@ void Engine::resumeSequences(bool endOfFramePass) {
             ready = w.kind == Sequence::WaitKind::EndOfFrame && w.beganInPass < passSerial;
         } else if (w.beganInFrame < clock.frameCount) {
             switch (w.kind) {
-                case Sequence::WaitKind::NextFrame: ready = true; break;
+                case Sequence::WaitKind::NextFrame:
+                    ready = true;
+                    break;
                 case Sequence::WaitKind::Scaled:
                     ready = clock.time + kClockEpsilon >= w.due;
                     if (ready) promise.carryScaled = w.due;
@@ -279,8 +320,11 @@ void Engine::resumeSequences(bool endOfFramePass) {
                     ready = clock.realtime + kClockEpsilon >= w.due;
                     if (ready) promise.carryReal = w.due;
                     break;
-                case Sequence::WaitKind::Until: ready = w.predicate && w.predicate(); break;
-                default: break;
+                case Sequence::WaitKind::Until:
+                    ready = w.predicate && w.predicate();
+                    break;
+                default:
+                    break;
             }
         }
         if (ready) {
@@ -291,12 +335,12 @@ void Engine::resumeSequences(bool endOfFramePass) {
 }
 
 int Engine::runningSequences() const {
-    return static_cast<int>(std::count_if(sequences.begin(), sequences.end(), [](auto& e) {
-        return !e.done && !e.owner.expired();
-    }));
+    return static_cast<int>(std::count_if(sequences.begin(), sequences.end(),
+                                          [](auto& e) { return !e.done && !e.owner.expired(); }));
 }
 
-// --- systems --------------------------------------------------------------------------------------------------
+// --- systems
+// --------------------------------------------------------------------------------------------------
 
 int Engine::addSystem(Phase phase, std::function<void()> run) {
     int id = nextId++;
@@ -314,15 +358,33 @@ int Engine::onSceneLoaded(std::function<void(int)> listener) {
     return id;
 }
 
+int Engine::observeObjects(ObjectObserver observer) {
+    int id = nextId++;
+    objectObservers.emplace_back(id, std::move(observer));
+    return id;
+}
+
+void Engine::stopObserving(int id) {
+    std::erase_if(objectObservers, [&](const auto& o) { return o.first == id; });
+}
+
+void Engine::componentAdded(Component& component) {
+    for (size_t i = 0; i < objectObservers.size(); ++i)
+        if (objectObservers[i].second.componentAdded) objectObservers[i].second.componentAdded(component);
+}
+
 void Engine::runSystems(Phase phase) {
     auto copy = systems;  // a system may add or remove systems
     for (auto& s : copy)
         if (s.phase == phase) s.run();
 }
 
-// --- the frame ------------------------------------------------------------------------------------------------
+// --- the frame
+// ------------------------------------------------------------------------------------------------
 
-void Engine::queueStart(Component& component) { startQueue.emplace_back(&component, component.lifeToken()); }
+void Engine::queueStart(Component& component) {
+    startQueue.emplace_back(&component, component.lifeToken());
+}
 
 void Engine::startPass() {
     // Rounds: a start() may enable further components, which also start before this frame's updates.
@@ -331,7 +393,8 @@ void Engine::startPass() {
         startQueue.clear();
         for (auto& [c, owner] : batch) {
             // Expired: the object went (its memory may be gone). Disabled again: onEnable will queue it anew.
-            if (owner.expired() || c->started || !c->enableInEffect || !c->owner->activeInHierarchy()) continue;
+            if (owner.expired() || c->started || !c->enableInEffect || !c->owner->activeInHierarchy())
+                continue;
             c->started = true;
             c->start();
         }
@@ -339,18 +402,35 @@ void Engine::startPass() {
 }
 
 void Engine::updatePass(bool late) {
-    forEachLiveObject([&](GameObject* o) {
-        size_t n = o->componentList.size();
-        for (size_t i = 0; i < n; ++i) {
-            if (o->destroyed() || !o->activeInHierarchy()) return;
-            Component& c = *o->componentList[i];
-            if (!c.started || !c.enableInEffect) continue;
+    // Only components with the hook are listed; the rest of the scene costs nothing here.
+    for (Scene* s : {active.get(), persistent.get()}) {
+        if (!s) continue;
+        (late ? s->lateUpdates : s->updates).walk([&](Component& c) {
+            GameObject& o = *c.owner;
+            if (!c.started || !c.enableInEffect || o.destroyed() || !o.activeInHierarchy()) return;
             if (late)
                 c.lateUpdate();
             else
                 c.update();
-        }
-    });
+        });
+    }
+}
+
+void Engine::unlist(GameObject& object, Scene& scene) {
+    for (auto& c : object.componentList) {
+        if (!c->listed) continue;
+        if (c->hasUpdate) scene.updates.remove(c.get());
+        if (c->hasLateUpdate) scene.lateUpdates.remove(c.get());
+    }
+}
+
+void Engine::relist(GameObject& object) {
+    Scene& scene = object.scene();
+    for (auto& c : object.componentList) {
+        if (!c->listed) continue;
+        if (c->hasUpdate) scene.updates.add(c.get());
+        if (c->hasLateUpdate) scene.lateUpdates.add(c.get());
+    }
 }
 
 void Engine::frame(double unscaledDelta) {
@@ -439,7 +519,9 @@ bool Engine::runUntil(const std::function<bool()>& condition, double maxSeconds)
     return true;
 }
 
-bool Engine::quitRequested() const { return quitFlag || serviceSet.device->quitRequested(); }
+bool Engine::quitRequested() const {
+    return quitFlag || serviceSet.device->quitRequested();
+}
 
 void Engine::shutdown() {
     if (shutDown) return;
@@ -454,26 +536,53 @@ void Engine::shutdown() {
     serviceSet.analytics->shutdown();
 }
 
-// --- Time and Input facades -------------------------------------------------------------------------------------
+// --- Time and Input facades
+// -------------------------------------------------------------------------------------
 
-float Time::deltaTime() { return static_cast<float>(Engine::current().time().deltaTime); }
-float Time::unscaledDeltaTime() { return static_cast<float>(Engine::current().time().unscaledDeltaTime); }
-float Time::timeScale() { return static_cast<float>(Engine::current().time().timeScale); }
-void Time::setTimeScale(float scale) { Engine::current().time().timeScale = std::max(0.f, scale); }
-double Time::time() { return Engine::current().time().time; }
-double Time::unscaledTime() { return Engine::current().time().unscaledTime; }
-double Time::realtimeSinceStartup() { return Engine::current().time().realtime; }
-long Time::frameCount() { return Engine::current().time().frameCount; }
+float Time::deltaTime() {
+    return static_cast<float>(Engine::current().time().deltaTime);
+}
+float Time::unscaledDeltaTime() {
+    return static_cast<float>(Engine::current().time().unscaledDeltaTime);
+}
+float Time::timeScale() {
+    return static_cast<float>(Engine::current().time().timeScale);
+}
+void Time::setTimeScale(float scale) {
+    Engine::current().time().timeScale = std::max(0.f, scale);
+}
+double Time::time() {
+    return Engine::current().time().time;
+}
+double Time::unscaledTime() {
+    return Engine::current().time().unscaledTime;
+}
+double Time::realtimeSinceStartup() {
+    return Engine::current().time().realtime;
+}
+long Time::frameCount() {
+    return Engine::current().time().frameCount;
+}
 
-bool Input::getKeyDown(Key key) { return Engine::current().input().downThisFrame.count(key) > 0; }
+bool Input::getKeyDown(Key key) {
+    return Engine::current().input().downThisFrame.count(key) > 0;
+}
 bool Input::backUnhandled() {
     Engine& e = Engine::current();
     return e.backKey().unhandled(e.time().frameCount);
 }
-bool Input::getKey(Key key) { return Engine::current().input().held.count(key) > 0; }
-Vec2 Input::pointerPosition() { return Engine::current().input().pointer; }
-bool Input::pointerHeld() { return Engine::current().input().pointerHeld; }
-void Input::pressKey(Key key) { Engine::current().input().downThisFrame.insert(key); }
+bool Input::getKey(Key key) {
+    return Engine::current().input().held.count(key) > 0;
+}
+Vec2 Input::pointerPosition() {
+    return Engine::current().input().pointer;
+}
+bool Input::pointerHeld() {
+    return Engine::current().input().pointerHeld;
+}
+void Input::pressKey(Key key) {
+    Engine::current().input().downThisFrame.insert(key);
+}
 void Input::setKey(Key key, bool held) {
     auto& in = Engine::current().input();
     if (held) {

@@ -13,10 +13,13 @@
 // Headless runs call frame() with a fixed frame time and simulate the real clock, so runs are deterministic.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/BackKey.h"
@@ -70,7 +73,8 @@ public:
     // Runs frames until `condition` holds or `maxSeconds` of unscaled time pass; true if it held.
     bool runUntil(const std::function<bool()>& condition, double maxSeconds);
 
-    // Quit: the device asked for it (or requestQuit). shutdown() sends onApplicationQuit to every live component.
+    // Quit: the device asked for it (or requestQuit). shutdown() sends onApplicationQuit to every live
+    // component.
     bool quitRequested() const;
     void requestQuit() { quitFlag = true; }
     // Also gives preference writes that failed a last try; savedAtQuit() says whether they landed.
@@ -83,6 +87,16 @@ public:
     void removeSystem(int id);
     // Called after every scene switch with the new active scene's index.
     int onSceneLoaded(std::function<void(int)> listener);
+    // Told of every component added to an object (live or still being built) and of every object about to be
+    // destroyed, in any scene: parts that keep their own index of objects (physics) update it from these
+    // instead of walking the scenes every frame. Returns an id for stopObserving.
+    struct ObjectObserver {
+        std::function<void(Component&)> componentAdded;
+        std::function<void(GameObject&)> destroying;
+    };
+    int observeObjects(ObjectObserver observer);
+    void stopObserving(int id);
+    void componentAdded(Component& component);
 
     // Objects.
     void destroy(GameObject* object);
@@ -92,6 +106,10 @@ public:
     std::vector<GameObject*> findGameObjectsWithTag(const std::string& tag) const;
     // First active object with the name, or nullptr.
     GameObject* find(const std::string& name) const;
+    // Both remember, per name and per tag, every object that carries it (active or not) until an object is
+    // created, destroyed or kept or the scene changes, so asking every frame costs a short list, not a walk.
+    // Set an object's name and tag when creating it: a tag given to an object that has been looked up before
+    // is seen from the next creation or destruction on.
     // Every live object in scene order (active scene first, then kept objects), active or not.
     std::vector<GameObject*> allObjects() const;
 
@@ -125,12 +143,22 @@ private:
     void resume(size_t index);
     void endOfFrame();
     void destroyNow(GameObject* object);
+    // Takes the object's listed components out of `scene`'s update lists, or puts them into its own scene's.
+    void unlist(GameObject& object, Scene& scene);
+    void relist(GameObject& object);
     void switchTo(std::unique_ptr<Scene> scene);
     void moveKeptObjects();
     std::unique_ptr<Scene> build(int index, const SceneManager::Builder& ahead = {});
     void goLive(Scene& scene);
     template <class F>
     void forEachLiveObject(F&& f) const;
+    struct Lookup {
+        std::array<std::uint64_t, 3> version{};
+        std::vector<Weak<GameObject>> objects;  // in scene order, active or not
+    };
+    std::array<std::uint64_t, 3> objectsVersion() const;
+    const Lookup& lookup(std::unordered_map<std::string, Lookup>& cache, const std::string& key,
+                         std::string GameObject::*field) const;
 
     Config cfg;
     Services serviceSet;
@@ -149,6 +177,9 @@ private:
     long passSerial = 0;
     std::vector<System> systems;
     std::map<int, std::function<void(int)>> sceneListeners;
+    std::vector<std::pair<int, ObjectObserver>> objectObservers;
+    std::uint64_t structureSerial = 0;  // bumped by destruction, kept-object moves and scene switches
+    mutable std::unordered_map<std::string, Lookup> byName, byTag;
     int nextId = 1;
     bool quitFlag = false;
     bool shutDown = false;
@@ -156,15 +187,25 @@ private:
     Engine* previous = nullptr;
 };
 
-inline Engine& engine() { return Engine::current(); }
+inline Engine& engine() {
+    return Engine::current();
+}
 
 // The object operations as free functions, for game code.
-inline void destroy(GameObject* object) { Engine::current().destroy(object); }
-inline void destroyImmediate(GameObject* object) { Engine::current().destroyImmediate(object); }
-inline void dontDestroyOnLoad(GameObject* object) { Engine::current().dontDestroyOnLoad(object); }
+inline void destroy(GameObject* object) {
+    Engine::current().destroy(object);
+}
+inline void destroyImmediate(GameObject* object) {
+    Engine::current().destroyImmediate(object);
+}
+inline void dontDestroyOnLoad(GameObject* object) {
+    Engine::current().dontDestroyOnLoad(object);
+}
 inline std::vector<GameObject*> findGameObjectsWithTag(const std::string& tag) {
     return Engine::current().findGameObjectsWithTag(tag);
 }
-inline GameObject* find(const std::string& name) { return Engine::current().find(name); }
+inline GameObject* find(const std::string& name) {
+    return Engine::current().find(name);
+}
 
 }  // namespace platform

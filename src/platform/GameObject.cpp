@@ -16,7 +16,9 @@ void GameObject::refreshHierarchy() {
     for (GameObject* c : childObjects) c->refreshHierarchy();
 }
 
-bool sceneIsLive(const Scene& scene) { return scene.live(); }
+bool sceneIsLive(const Scene& scene) {
+    return scene.live();
+}
 
 void activateComponent(Component& c) {
     if (!c.awoken) {
@@ -27,12 +29,19 @@ void activateComponent(Component& c) {
     }
     if (c.isEnabled && !c.enableInEffect && c.owner->activeInHierarchy()) {
         c.enableInEffect = true;
+        if (!c.listed && (c.hasUpdate || c.hasLateUpdate)) {
+            c.listed = true;
+            Scene& scene = c.owner->scene();
+            if (c.hasUpdate) scene.updates.add(&c);
+            if (c.hasLateUpdate) scene.lateUpdates.add(&c);
+        }
         if (!c.started) Engine::current().queueStart(c);
         c.onEnable();
     }
 }
 
 void GameObject::attach(Component* c) {
+    Engine::current().componentAdded(*c);
     if (sceneIsLive(*ownerScene) && activeInHierarchy()) activateComponent(*c);
 }
 
@@ -86,7 +95,8 @@ void GameObject::setActive(bool active) {
 }
 
 void GameObject::setParent(GameObject* newParent, bool keepWorldPose) {
-    assert((!newParent || &newParent->scene() == ownerScene) && "an object can only be parented within its scene");
+    assert((!newParent || &newParent->scene() == ownerScene) &&
+           "an object can only be parented within its scene");
     Vec3 pos = xform.position();
     Quat rot = xform.rotation();
     if (parentObject) {
@@ -107,9 +117,13 @@ GameObject* GameObject::findChild(const std::string& childName) const {
     return nullptr;
 }
 
-Transform& Component::transform() const { return owner->transform(); }
+Transform& Component::transform() const {
+    return owner->transform();
+}
 
-bool Component::isActiveAndEnabled() const { return isEnabled && owner->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return isEnabled && owner->activeInHierarchy();
+}
 
 void Component::setEnabled(bool on) {
     if (on == isEnabled) return;
@@ -123,8 +137,12 @@ void Component::setEnabled(bool on) {
     }
 }
 
-void Component::startSequence(Sequence sequence) { Engine::current().startSequence(*this, std::move(sequence)); }
+void Component::startSequence(Sequence sequence) {
+    Engine::current().startSequence(*this, std::move(sequence));
+}
 
-const LifeToken& Component::lifeToken() const { return owner->lifeToken(); }
+const LifeToken& Component::lifeToken() const {
+    return owner->lifeToken();
+}
 
 }  // namespace platform

@@ -1,9 +1,10 @@
 // GameObject: a named, tagged node of a scene with a transform, children and components.
-// Owned by its Scene; created with Scene::createObject. Its own active flag and its parents' decide whether it
-// is active in hierarchy; see Component.h for the hooks that activation calls.
+// Owned by its Scene; created with Scene::createObject. Its own active flag and its parents' decide whether
+// it is active in hierarchy; see Component.h for the hooks that activation calls.
 #pragma once
 
 #include <cassert>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,8 +33,8 @@ public:
     bool activeSelf() const { return selfActive; }
     // Its own flag and all its parents'. Kept up to date on every change, since every frame asks it often.
     bool activeInHierarchy() const { return hierarchyActive; }
-    // Shows or hides the object; runs onEnable()/onDisable() (and awake() on first activation) on every component
-    // of this subtree whose active-in-hierarchy state changes, before it returns.
+    // Shows or hides the object; runs onEnable()/onDisable() (and awake() on first activation) on every
+    // component of this subtree whose active-in-hierarchy state changes, before it returns.
     void setActive(bool active);
 
     GameObject* parent() const { return parentObject; }
@@ -55,6 +56,8 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return componentList; }
 
     Scene& scene() const { return *ownerScene; }
+    // Place in its scene's object list: increases with creation (and with the move of a kept object).
+    std::uint64_t sceneOrder() const { return order; }
     bool destroyed() const { return isDestroyed; }
     const LifeToken& lifeToken() const { return token; }
 
@@ -70,6 +73,7 @@ private:
     void refreshHierarchy();
 
     Scene* ownerScene;
+    std::uint64_t order = 0;
     Transform xform{*this};
     bool selfActive = true;
     bool hierarchyActive = true;
@@ -92,6 +96,9 @@ T* GameObject::addComponent(Args&&... args) {
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = owned.get();
     raw->owner = this;
+    raw->index = static_cast<std::uint32_t>(componentList.size());
+    raw->hasUpdate = detail::overridesUpdate<T>();
+    raw->hasLateUpdate = detail::overridesLateUpdate<T>();
     componentList.push_back(std::move(owned));
     attach(raw);
     return raw;

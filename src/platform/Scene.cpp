@@ -9,7 +9,7 @@ Scene::~Scene() = default;
 GameObject* Scene::createObject(const std::string& objectName, GameObject* parent) {
     auto obj = std::make_unique<GameObject>(*this, objectName);
     GameObject* raw = obj.get();
-    objectList.push_back(std::move(obj));
+    append(std::move(obj));
     if (parent) raw->setParent(parent, false);
     return raw;
 }
@@ -27,21 +27,16 @@ std::vector<GameObject*> Scene::roots() const {
     return out;
 }
 
-void Scene::adopt(std::unique_ptr<GameObject> object) {
+void Scene::append(std::unique_ptr<GameObject> object) {
     object->ownerScene = this;
+    object->order = nextOrder++;
     objectList.push_back(std::move(object));
-}
-
-std::unique_ptr<GameObject> Scene::release(GameObject* object) {
-    auto it = std::find_if(objectList.begin(), objectList.end(), [&](auto& o) { return o.get() == object; });
-    if (it == objectList.end()) return nullptr;
-    auto owned = std::move(*it);
-    objectList.erase(it);
-    return owned;
 }
 
 void Scene::sweep() {
     std::erase_if(objectList, [](auto& o) { return o->destroyed(); });
+    updates.compact();
+    lateUpdates.compact();
 }
 
 }  // namespace platform

@@ -3,12 +3,14 @@
 // the scene of objects kept with dontDestroyOnLoad.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/GameObject.h"
 #include "platform/Math.h"
+#include "platform/UpdateList.h"
 
 namespace platform {
 
@@ -33,8 +35,8 @@ public:
     const std::string name;
     SceneLighting lighting;
 
-    // Creates an active object, as a root or under `parent` (local pose zero). While the scene is live the new
-    // object's components get their hooks as they are added.
+    // Creates an active object, as a root or under `parent` (local pose zero). While the scene is live the
+    // new object's components get their hooks as they are added.
     GameObject* createObject(const std::string& objectName, GameObject* parent = nullptr);
     // First object with this name, active or not; nullptr if none.
     GameObject* find(const std::string& objectName) const;
@@ -46,11 +48,14 @@ public:
 
 private:
     friend class Engine;
-    void adopt(std::unique_ptr<GameObject> object);
-    std::unique_ptr<GameObject> release(GameObject* object);
+    friend void activateComponent(Component& c);
+    // Appends an object created here or moved here, giving it the next place in scene order.
+    void append(std::unique_ptr<GameObject> object);
     void sweep();
 
     std::vector<std::unique_ptr<GameObject>> objectList;
+    std::uint64_t nextOrder = 1;
+    UpdateList updates, lateUpdates;
     bool isLive = false;
 };
 

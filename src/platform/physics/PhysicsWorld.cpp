@@ -8,7 +8,6 @@
 #include <cmath>
 #include <map>
 #include <set>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/Collider.h"
@@ -78,16 +77,13 @@ struct PhysicsWorld::Impl {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
 
-    // Keyed by the object (static, body) or the trigger collider; entries whose object died are purged before
-    // new ones are looked up, so a reused address never meets a stale entry.
+    // Keyed by the object (static, body) or the trigger collider; an object's entries go when the engine
+    // reports it destroyed, so a reused address never meets a stale entry.
     std::map<const void*, std::unique_ptr<Entry>> entries;
-    // Objects already looked at, with their component count then: components are only ever added, so an
-    // object whose count is unchanged needs no second look (most of a scene has no collider at all).
-    struct Seen {
-        std::weak_ptr<const bool> token;
-        std::size_t componentCount = 0;
-    };
-    std::unordered_map<const GameObject*, Seen> seen;
+    // Objects that got a component since the last look (the engine reports additions); components are only
+    // ever added, so nothing else needs a second look (most of a scene has no collider at all).
+    std::vector<std::pair<GameObject*, std::weak_ptr<const bool>>> dirty;
+    bool fullScan = true;  // on enable: the scenes were built while nobody was listening
     std::uint64_t nextId = 1;
     std::set<std::pair<std::uint64_t, std::uint64_t>> previousPairs;
     std::map<int, std::function<void(float)>> stepListeners;
@@ -277,28 +273,32 @@ struct PhysicsWorld::Impl {
         return false;
     }
 
-    void purge() {
-        std::erase_if(seen, [](const auto& kv) { return kv.second.token.expired(); });
-        for (auto it = entries.begin(); it != entries.end();) {
-            Entry& e = *it->second;
-            bool gone = e.token.expired() || e.object->destroyed();
-            if (!gone && e.kind == Kind::Trigger && !e.trigger->isTrigger) gone = true;
-            if (!gone && e.kind == Kind::Trigger && e.object->components().size() != e.componentCount) {
-                auto cs = e.object->getComponents<Collider>();
-                gone = std::find(cs.begin(), cs.end(), e.trigger) == cs.end() || !e.trigger->isTrigger;
-            }
-            // A body added to or taken from an object changes its kind; only then is the (long) list worth a
-            // look.
-            if (!gone && e.kind != Kind::Trigger && e.object->components().size() != e.componentCount)
-                gone = (e.object->getComponent<RigidBody>() != nullptr) != (e.kind == Kind::Body);
-            if (gone) {
-                seen.erase(e.object);  // look at it afresh if it is still there
-                removeFromWorld(e);
-                it = entries.erase(it);
-            } else {
-                ++it;
-            }
-        }
+    void drop(const void* key) {
+        auto it = entries.find(key);
+        if (it == entries.end()) return;
+        removeFromWorld(*it->second);
+        entries.erase(it);
+    }
+
+    // The object is going: its body or static entry and its triggers leave the world.
+    void dropObject(const GameObject& o) {
+        drop(&o);
+        for (auto& c : o.components())
+            if (dynamic_cast<const Collider*>(c.get())) drop(c.get());
+    }
+
+    void markDirty(GameObject& o) {
+        if (!dirty.empty() && dirty.back().first == &o) return;  // a builder adds many in a row
+        dirty.emplace_back(&o, o.lifeToken());
+    }
+
+    // Entries of the object that no longer fit it: a trigger collider made solid, a body added (or its kind
+    // otherwise changed). They are built afresh by discover().
+    void dropStale(GameObject& o) {
+        for (Collider* c : o.getComponents<Collider>())
+            if (!c->isTrigger) drop(c);
+        if (auto it = entries.find(&o); it != entries.end())
+            if ((o.getComponent<RigidBody>() != nullptr) != (it->second->kind == Kind::Body)) drop(&o);
     }
 
     Entry& makeEntry(const void* key, Kind kind, GameObject* o) {
@@ -314,10 +314,7 @@ struct PhysicsWorld::Impl {
 
     void discover(GameObject* o) {
         if (o->destroyed()) return;
-        Seen& look = seen[o];
-        if (!look.token.expired() && look.componentCount == o->components().size()) return;
-        look.token = o->lifeToken();
-        look.componentCount = o->components().size();
+        dropStale(*o);
         if (auto it = entries.find(o);
             it != entries.end() && it->second->componentCount == o->components().size())
             return;  // nothing added since its shape was built
@@ -344,8 +341,14 @@ struct PhysicsWorld::Impl {
 
     // Brings the world in line with the scene before a step: membership, shapes, flags, poses, velocities.
     void preStep() {
+        std::vector<GameObject*> madeSolid;
         for (auto& [key, ptr] : entries) {
             Entry& e = *ptr;
+            if (e.kind == Kind::Trigger && !e.trigger->isTrigger) {
+                removeFromWorld(e);
+                madeSolid.push_back(e.object);
+                continue;
+            }
             bool want = wantsWorld(e);
             if (!want) {
                 removeFromWorld(e);
@@ -402,6 +405,9 @@ struct PhysicsWorld::Impl {
                 e.lastRotation = q;
             }
         }
+        if (madeSolid.empty()) return;
+        for (GameObject* o : madeSolid) discover(o);
+        preStep();  // the new static entries join before this step
     }
 
     void postStep() {
@@ -483,6 +489,12 @@ PhysicsWorld::PhysicsWorld() : impl(std::make_unique<Impl>()) {}
 
 PhysicsWorld::~PhysicsWorld() {
     if (theWorld == this) theWorld = nullptr;
+    if (observerId && Engine::exists()) Engine::current().stopObserving(observerId);
+}
+
+bool PhysicsWorld::simulates(const GameObject& o) const {
+    const Scene& s = o.scene();
+    return &s == &gameObject().scene() || &s == &Engine::current().persistentScene();
 }
 
 PhysicsWorld* PhysicsWorld::current() {
@@ -494,6 +506,13 @@ void PhysicsWorld::onEnable() {
     impl->world.setGravity(bt(gravity));
     theWorld = this;
     accumulator = 0;
+    impl->fullScan = true;
+    observerId = Engine::current().observeObjects({
+        [this](Component& c) {
+            if (simulates(c.gameObject())) impl->markDirty(c.gameObject());
+        },
+        [this](GameObject& o) { impl->dropObject(o); },
+    });
     systemId = Engine::current().addSystem(Engine::Phase::Physics,
                                            [this] { advance(Engine::current().time().deltaTime); });
 }
@@ -501,6 +520,9 @@ void PhysicsWorld::onEnable() {
 void PhysicsWorld::onDisable() {
     if (systemId) Engine::current().removeSystem(systemId);
     systemId = 0;
+    if (observerId) Engine::current().stopObserving(observerId);
+    observerId = 0;
+    impl->dirty.clear();
     if (theWorld == this) theWorld = nullptr;
 }
 
@@ -510,13 +532,28 @@ void PhysicsWorld::onDestroy() {
 }
 
 void PhysicsWorld::syncObjects() {
-    impl->purge();
-    auto visit = [&](Scene& scene) {
-        for (auto& o : scene.objects()) impl->discover(o.get());
-    };
-    visit(gameObject().scene());
-    Scene& kept = Engine::current().persistentScene();
-    if (&kept != &gameObject().scene()) visit(kept);
+    if (impl->fullScan) {
+        // What happened while nobody listened: objects gone, objects built.
+        impl->fullScan = false;
+        impl->dirty.clear();
+        std::erase_if(impl->entries, [&](auto& kv) {
+            Impl::Entry& e = *kv.second;
+            if (!e.token.expired() && !e.object->destroyed()) return false;
+            impl->removeFromWorld(e);
+            return true;
+        });
+        auto visit = [&](Scene& scene) {
+            for (auto& o : scene.objects()) impl->discover(o.get());
+        };
+        visit(gameObject().scene());
+        Scene& kept = Engine::current().persistentScene();
+        if (&kept != &gameObject().scene()) visit(kept);
+        return;
+    }
+    auto dirty = std::move(impl->dirty);
+    impl->dirty.clear();
+    for (auto& [o, token] : dirty)
+        if (!token.expired()) impl->discover(o);
 }
 
 void PhysicsWorld::advance(double scaledDelta) {

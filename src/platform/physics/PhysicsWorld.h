@@ -62,8 +62,9 @@ public:
     int addStepListener(std::function<void(float)> listener);
     void removeStepListener(int id);
 
-    // Finds the bodies of newly created objects and drops those of destroyed ones; the physics phase does
-    // this every frame.
+    // Builds the bodies of objects that got colliders or a rigid body since the last call (the engine reports
+    // additions and destructions; after enabling, the scenes are read once); the physics phase does this
+    // every frame.
     void syncObjects();
 
     struct RayHit {
@@ -94,9 +95,12 @@ public:
     int bodiesInWorld() const;
 
 private:
+    bool simulates(const GameObject& object) const;
+
     struct Impl;
     std::unique_ptr<Impl> impl;
     int systemId = 0;
+    int observerId = 0;
     double accumulator = 0;
     long steps = 0;
 };
