@@ -190,6 +190,28 @@ TEST_F(CurlHttpClientTest, PollNeverBlocksAndTheTotalTimeoutEndsAStalledAnswer) 
     EXPECT_LT(took, std::chrono::milliseconds(850));
 }
 
+TEST_F(CurlHttpClientTest, WaitingForAnswersEndsWithTheAnswerOrTheGivenWallTime) {
+    using Clock = std::chrono::steady_clock;
+    CurlHttpClient client;
+    auto timed = [&](double seconds) {
+        auto start = Clock::now();
+        client.waitForAnswers(seconds);
+        return Clock::now() - start;
+    };
+    EXPECT_LT(timed(5), std::chrono::milliseconds(50)) << "nothing in flight: no wait";
+
+    HttpRequestRef quick = client.getText(server.url("/hello"));
+    EXPECT_LT(timed(5), std::chrono::seconds(2)) << "returns with the answer, not at the limit";
+    EXPECT_TRUE(quick->isDone());
+    EXPECT_EQ(quick->response().text, "hello there");
+
+    HttpRequestRef slow = client.getText(server.url("/slow"));  // answers after 0.9 s
+    auto waited = timed(0.1);
+    EXPECT_GE(waited, std::chrono::milliseconds(95));
+    EXPECT_FALSE(slow->isDone());
+    EXPECT_TRUE(waitDone(client, slow));
+}
+
 // A sequence awaits a request and resumes in a frame after the answer came.
 class Fetcher : public Component {
 public:

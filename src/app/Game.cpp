@@ -134,6 +134,9 @@ int Game::runHeadless() {
         if (limit > 0 && n >= limit) break;
         if (script && script->finished() && limit == 0 && !campaign) break;
         eng->frame(eng->config().fixedFrameTime);
+        // A request in flight holds the frame up to its own length of wall time, so answers from a real
+        // server arrive at the game time they would in the window; without one the run goes at full speed.
+        eng->services().http->waitForAnswers(eng->config().fixedFrameTime);
     }
     if (int rc = quit()) return rc;
     if (campaign) {

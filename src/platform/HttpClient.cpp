@@ -1,6 +1,7 @@
 #include "platform/HttpClient.h"
 
 #include <cassert>
+#include <chrono>
 
 #include "platform/net/ImageCodec.h"
 #include "platform/net/Url.h"
@@ -32,6 +33,18 @@ HttpRequestRef HttpClient::send(HttpRequest::Kind kind, const std::string& url, 
     }
     start(request);
     return request;
+}
+
+void HttpClient::waitForAnswers(double seconds) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    while (inFlight() > 0) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) break;
+        waitForActivity(static_cast<int>(left));
+        poll();
+    }
 }
 
 void HttpClient::start(const HttpRequestRef& request) {

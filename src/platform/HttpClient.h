@@ -80,9 +80,13 @@ public:
     virtual void poll() {}
     // Requests started and not yet finished.
     virtual int inFlight() const { return 0; }
-    // Blocks up to `milliseconds` until a transfer has something to do. Headless loops that want real answers
-    // (integration tests, tools) pace their frames with it; the game never calls it.
+    // Blocks up to `milliseconds` until a transfer has something to do.
     virtual void waitForActivity(int milliseconds) { (void)milliseconds; }
+    // While requests are in flight, blocks up to `seconds` of wall time, finishing each that is answered
+    // (as poll() does), and returns as soon as none is left; with none in flight it returns at once. A
+    // headless run calls it after every frame with the frame's length, so game time never runs ahead of
+    // real answers, and runs without network traffic stay as fast as before.
+    void waitForAnswers(double seconds);
 
 protected:
     // Starts a request whose URL is http or https. The null client answers at once with a network error.

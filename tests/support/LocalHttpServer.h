@@ -93,11 +93,7 @@ inline bool pump(platform::Engine& engine, const std::function<bool()>& done, do
     for (int i = 0; i < frames; ++i) {
         if (done && done()) return true;
         engine.frame(engine.config().fixedFrameTime);
-        auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        while (http.inFlight() > 0 && std::chrono::steady_clock::now() < limit) {
-            http.waitForActivity(20);
-            http.poll();
-        }
+        http.waitForAnswers(2.0);
     }
     return done ? done() : true;
 }
