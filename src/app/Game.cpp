@@ -76,9 +76,12 @@ int Game::setUp() {
     platform::log::setConsole(!opts.headless && !opts.trace);
     platform::log::openFile(opts.dataDir);
     if (!opts.assetsDir.empty()) platform::assets::setRoot(opts.assetsDir);
-    if (!opts.settingsFile.empty() && !platform::settings::loadFile(opts.settingsFile)) {
-        std::fprintf(stderr, "pillion: cannot use the settings file %s\n", opts.settingsFile.c_str());
-        return 2;
+    if (!opts.settingsFile.empty()) {
+        if (std::string problem = platform::settings::loadFile(opts.settingsFile); !problem.empty()) {
+            std::fprintf(stderr, "pillion: cannot use the settings file %s: %s\n", opts.settingsFile.c_str(),
+                         problem.c_str());
+            return 2;
+        }
     }
     if (!opts.promoUrl.empty()) platform::settings::set(scenes::kPromoUrlKey, opts.promoUrl);
 

@@ -1,5 +1,7 @@
 #include "app/ScriptDriver.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -33,19 +35,23 @@ std::string trim(const std::string& s) {
     return s.substr(a, b - a + 1);
 }
 
+std::string waitProblem(const std::string& text) {
+    std::string why;
+    std::optional<double> s = ScriptDriver::number(text, why);
+    if (!s) return "wait needs a number of seconds: " + why;
+    if (*s > ScriptDriver::kLongestWait) return "wait " + text + " is longer than one day (86400 seconds)";
+    return {};
+}
+
 void addBuiltins() {
     using O = ScriptDriver::Outcome;
-    ScriptDriver::addCommand("wait", {1, 1, false, "wait SECONDS", [](auto& a, auto& ctx) {
-                                          try {
-                                              ctx.waitSeconds = std::stod(a[0]);
-                                          } catch (...) {
-                                              ctx.error =
-                                                  "wait needs a number of seconds, got '" + a[0] + "'";
-                                              ctx.exitCode = 2;
-                                              return O::Fail;
-                                          }
+    ScriptDriver::addCommand("wait", {1, 1, false, "wait SECONDS",
+                                      [](auto& a, auto& ctx) {
+                                          std::string why;  // checked at load: a number up to one day
+                                          ctx.waitSeconds = ScriptDriver::number(a[0], why).value_or(0);
                                           return O::Yield;
-                                      }});
+                                      },
+                                      [](auto& a) { return waitProblem(a[0]); }});
     ScriptDriver::addCommand("click", {1, 1, false, "click NAME", [](auto& a, auto& ctx) {
                                            if (!platform::ui::clickByName(a[0])) {
                                                ctx.error = "no active button named '" + a[0] + "' to click";
@@ -134,15 +140,47 @@ const std::map<std::string, ScriptDriver::Command>& ScriptDriver::commands() {
     return registry();
 }
 
+std::optional<double> ScriptDriver::number(const std::string& text, std::string& why) {
+    const char* first = text.data();
+    const char* last = first + text.size();
+    double value = 0;
+    // from_chars takes no sign, no blanks and, in this format, no hex; "inf" and "nan" are weeded out below.
+    auto [end, ec] = std::from_chars(first, last, value, std::chars_format::general);
+    if (!text.empty() && text[0] == '-') {
+        why = "'" + text + "' is negative";
+    } else if (text.size() > 1 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        why = "'" + text + "' is hex; write it in decimal";
+    } else if (ec == std::errc::result_out_of_range) {
+        why = "'" + text + "' is out of range";
+    } else if (ec != std::errc() || end != last) {
+        why = "'" + text + "' is not a number";
+    } else if (!std::isfinite(value)) {
+        why = "'" + text + "' is not a finite number";
+    } else {
+        return value;
+    }
+    return std::nullopt;
+}
+
 bool ScriptDriver::load(const std::string& path, std::string& error) {
-    std::ifstream in(path);
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "cannot read the script " + path;
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parse(ss.str(), path, error);
+    // One byte past the cap, never the whole of whatever the path names (/dev/zero has no end).
+    std::string text(kMaxScriptBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (in.bad()) {
+        error = "cannot read the script " + path;
+        return false;
+    }
+    if (text.size() > kMaxScriptBytes) {
+        error = path + ": the script is larger than 1 MB";
+        return false;
+    }
+    return parse(text, path, error);
 }
 
 bool ScriptDriver::parse(const std::string& text, const std::string& sourceName, std::string& error) {
@@ -153,6 +191,10 @@ bool ScriptDriver::parse(const std::string& text, const std::string& sourceName,
     int lineNo = 0;
     while (std::getline(in, raw)) {
         ++lineNo;
+        if (raw.size() > kMaxLineBytes) {
+            error = source + ":" + std::to_string(lineNo) + ": the line is longer than 4 KB";
+            return false;
+        }
         std::string line = trim(raw);
         if (line.empty() || line[0] == '#') continue;
         std::istringstream words(line);
@@ -177,6 +219,12 @@ bool ScriptDriver::parse(const std::string& text, const std::string& sourceName,
         if (static_cast<int>(args.size()) < cmd.minArgs || static_cast<int>(args.size()) > cmd.maxArgs) {
             error = source + ":" + std::to_string(lineNo) + ": wrong arguments, usage: " + cmd.usage;
             return false;
+        }
+        if (cmd.check) {
+            if (std::string problem = cmd.check(args); !problem.empty()) {
+                error = source + ":" + std::to_string(lineNo) + ": " + problem;
+                return false;
+            }
         }
         steps.push_back({lineNo, name, std::move(args)});
     }

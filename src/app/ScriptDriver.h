@@ -10,11 +10,15 @@
 //                                   ad, lies over its centre or its corners inset by 10 %; failure: exit 4
 //   quit                 quit the game (exit 0)
 // Lines starting with # are comments. Other modules add commands with addCommand (autopilot, warp, shot ...).
-// A script with an unknown command or wrong arguments is rejected before it runs (exit 2).
+// A script with an unknown command or wrong arguments is rejected before it runs (exit 2), as is a file over
+// 1 MB or a line over 4 KB. Numbers are plain decimals (ScriptDriver::number): never negative, infinite,
+// NaN, hex or followed by other characters; a wait is at most one day.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,7 +41,17 @@ public:
         bool restIsText = false;  // the last argument takes the rest of the line
         std::string usage;
         Handler run;
+        // Checks the arguments when the script is loaded: the reason they are wrong, or "" when they are
+        // fine.
+        std::function<std::string(const std::vector<std::string>& args)> check = nullptr;
     };
+
+    static constexpr std::size_t kMaxScriptBytes = 1u << 20;
+    static constexpr std::size_t kMaxLineBytes = 4u << 10;
+    static constexpr double kLongestWait = 24 * 60 * 60;  // seconds
+
+    // Reads a script argument as a finite decimal number of at least 0; nothing, with `why` set, otherwise.
+    static std::optional<double> number(const std::string& text, std::string& why);
 
     ScriptDriver();
     // Adds or replaces a command.

@@ -1,15 +1,49 @@
 // pillion: the game binary. Parses the command line and hands a run to app::Game.
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "app/Game.h"
+
+namespace {
+
+// CLI11's own range checks let "nan" through and word a refusal as "not in range 0.000000 to 1797693...":
+// these say what a value must be.
+CLI::Validator wholeNumberAbove0() {
+    return CLI::Validator(
+        [](const std::string& text) -> std::string {
+            long value = 0;
+            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+            if (ec == std::errc() && end == text.data() + text.size() && value > 0) return {};
+            return "'" + text + "' is not a whole number above 0";
+        },
+        "N>0");
+}
+
+CLI::Validator rateAbove0UpTo(double most) {
+    return CLI::Validator(
+        [most](const std::string& text) -> std::string {
+            double value = 0;
+            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+            if (ec == std::errc() && end == text.data() + text.size() && std::isfinite(value) && value > 0 &&
+                value <= most)
+                return {};
+            return "'" + text + "' is not a number above 0 and at most " +
+                   std::to_string(static_cast<int>(most));
+        },
+        "0<N<=" + std::to_string(static_cast<int>(most)));
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     app::Options o;
     CLI::App cli{"Pillion: a motorbike taxi game in one city, fifteen missions."};
     cli.add_flag("--headless", o.headless, "no window; fixed frame time");
-    cli.add_option("--frames", o.frames, "stop after N frames")->check(CLI::PositiveNumber);
-    cli.add_option("--fps", o.fps, "headless frames per second (default 60)")->check(CLI::Range(1.0, 1000.0));
+    cli.add_option("--frames", o.frames, "stop after N frames")->check(wholeNumberAbove0());
+    cli.add_option("--fps", o.fps, "headless frames per second (default 60)")->check(rateAbove0UpTo(1000));
     cli.add_option("--data-dir", o.dataDir, "where prefs.db, analytics.jsonl and pillion.log live");
     cli.add_option("--settings", o.settingsFile, "JSON file overriding scene settings")->check(CLI::ExistingFile);
     cli.add_option("--network", o.network, "reachability: auto, online or offline")
@@ -37,6 +71,11 @@ int main(int argc, char** argv) {
     }
     if (levelOption->count() > 0) o.level = level;
     if (o.campaign) o.headless = true;
+    if (o.headless && !o.screenshot.empty()) {
+        std::fprintf(stderr, "pillion: --screenshot needs the window; it cannot be used with %s\n",
+                     o.campaign ? "--campaign" : "--headless");
+        return 2;
+    }
     app::Game game(o);
     if (int rc = game.setUp()) return rc;
     return game.run();

@@ -2,7 +2,10 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <utility>
+#include <vector>
 
+#include "platform/JsonReader.h"
 #include "platform/Log.h"
 
 namespace platform::settings {
@@ -13,36 +16,52 @@ std::map<std::string, std::string>& values() {
     return v;
 }
 
-void flatten(const nlohmann::json& j, const std::string& prefix) {
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        std::string key = prefix.empty() ? it.key() : prefix + "." + it.key();
-        if (it->is_object())
-            flatten(*it, key);
-        else if (it->is_string())
-            values()[key] = it->get<std::string>();
-        else
-            values()[key] = it->dump();  // numbers, booleans and arrays keep their JSON text
+// Nested objects become dotted keys. An explicit stack, not recursion: the reader bounds the depth, but the
+// walk should not depend on that.
+void flatten(const nlohmann::json& root) {
+    std::vector<std::pair<const nlohmann::json*, std::string>> pending{{&root, ""}};
+    while (!pending.empty()) {
+        auto [object, prefix] = std::move(pending.back());
+        pending.pop_back();
+        for (auto it = object->begin(); it != object->end(); ++it) {
+            std::string key = prefix.empty() ? it.key() : prefix + "." + it.key();
+            if (it->is_object())
+                pending.emplace_back(&*it, std::move(key));
+            else if (it->is_string())
+                values()[key] = it->get<std::string>();
+            else
+                values()[key] = it->dump();  // numbers, booleans and arrays keep their JSON text
+        }
     }
 }
 }  // namespace
 
-bool loadFile(const std::string& path) {
+std::string loadFile(const std::string& path) {
     std::ifstream in(path);
     if (!in) {
         log::error("cannot read the settings file " + path);
-        return false;
+        return "cannot be read";
     }
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        log::error("the settings file " + path + " is not a JSON object");
-        return false;
+    nlohmann::json j;
+    JsonReader::Result read = JsonReader::parse(in, j);
+    std::string problem = read.failure == JsonReader::Result::Failure::Syntax ? "not JSON: " + read.message
+                          : !read.ok()                                        ? read.message
+                          : !j.is_object()                                    ? "not a JSON object"
+                                                                              : "";
+    if (!problem.empty()) {
+        log::error("cannot use the settings file " + path + ": " + problem);
+        return problem;
     }
-    flatten(j, "");
-    return true;
+    flatten(j);
+    return {};
 }
 
-void set(const std::string& key, const std::string& value) { values()[key] = value; }
-bool has(const std::string& key) { return values().count(key) > 0; }
+void set(const std::string& key, const std::string& value) {
+    values()[key] = value;
+}
+bool has(const std::string& key) {
+    return values().count(key) > 0;
+}
 
 std::string getString(const std::string& key, const std::string& fallback) {
     auto it = values().find(key);
@@ -75,6 +94,8 @@ bool getBool(const std::string& key, bool fallback) {
     return it->second == "true" || it->second == "1" || it->second == "on";
 }
 
-void clear() { values().clear(); }
+void clear() {
+    values().clear();
+}
 
 }  // namespace platform::settings

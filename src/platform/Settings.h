@@ -8,8 +8,9 @@
 
 namespace platform::settings {
 
-// Loads a JSON object file; nested objects flatten to dotted keys. Returns false (and logs one line) on error.
-bool loadFile(const std::string& path);
+// Loads a JSON object file; nested objects flatten to dotted keys. On error nothing is loaded, one line is
+// logged and the reason comes back ("nested too deep (more than 64 levels)" ...); empty on success.
+std::string loadFile(const std::string& path);
 void set(const std::string& key, const std::string& value);
 bool has(const std::string& key);
 std::string getString(const std::string& key, const std::string& fallback);

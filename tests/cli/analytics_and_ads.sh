@@ -37,7 +37,7 @@ out=$("$bin" --headless --ads sometimes 2>&1); rc=$?
 [ $rc = 2 ] && grep -q -- '--ads' <<<"$out" && ok ads-bad-value || bad ads-bad-value "rc=$rc" "$out"
 
 # Killed: the menu's events were sent in the first frame; a second later they must be on disk.
-printf 'wait 100000\n' >"$work/long.txt"
+printf 'wait 86400\n' >"$work/long.txt"
 "$bin" --headless --data-dir "$work/c" --script "$work/long.txt" >/dev/null 2>&1 &
 pid=$!
 sleep 2.5
