@@ -83,7 +83,11 @@ TEST(City, BuildingsAndFurnitureStandOffTheRoadsAndEveryStopHasAShelter) {
         float nearest = 1e9f;
         for (const auto& s : c.busStops)
             nearest = std::min(nearest, glm::length(Vec2(s.shelter.x, s.shelter.z) - Vec2(p.x, p.z)));
-        EXPECT_LT(nearest, 16.f) << "no shelter near (" << p.x << ", " << p.z << ")";
+        // A stop whose cut-scene camera circles it has its shelter just outside the circle.
+        float allowed = 16.f;
+        for (const city::Clearing& k : c.clearings)
+            if (glm::length(k.centre - Vec2(p.x, p.z)) < k.radius) allowed = std::max(allowed, k.radius + 6.f);
+        EXPECT_LT(nearest, allowed) << "no shelter near (" << p.x << ", " << p.z << ")";
     }
     float heightMin = 1e9f, heightMax = 0;
     for (const auto& b : c.buildings) {

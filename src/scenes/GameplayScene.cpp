@@ -21,6 +21,7 @@
 #include "scenes/Scenes.h"
 #include "scenes/UiBuilder.h"
 #include "scenes/city/City.h"
+#include "scenes/city/MissionStops.h"
 #include "scenes/gameplay/ChaseCamera.h"
 #include "scenes/gameplay/GameplayPanels.h"
 #include "scenes/gameplay/HudLayout.h"
@@ -86,8 +87,10 @@ void buildGameplay(platform::Scene& scene) {
     cutCam->depth = 1;
     cutSceneCamera->addComponent<CutCamera>()->target = &bike->transform();
     // Mission 1's first pick-up shows this camera without placing it: wait up the street from that bus stop,
-    // at eye height above the kerb, so the cut-scene opens on the stop instead of wherever the origin is.
-    cutSceneCamera->transform().setPositionAndRotation({54.9f, 9217.8f, -189.f}, platform::yawDegrees(180));
+    // so the cut-scene opens on the stop instead of wherever the origin is.
+    const city::BikePose& wait = city::kWaitingCutSceneCamera;
+    cutSceneCamera->transform().setPositionAndRotation({wait.x, wait.y, wait.z},
+                                                       platform::yawDegrees(wait.yaw));
     cutSceneCamera->setActive(false);
 
     GameObject* music = scene.createObject("GamePlayBGM");

@@ -108,9 +108,10 @@ struct Solid {
     Vec3 center, half;
     const char* kind;
 };
-inline const std::vector<Solid>& citySolids() {
+// With `withLooks`, also what has no collider but fills the screen from inside: tree crowns, shelter roofs.
+inline const std::vector<Solid>& citySolids(bool withLooks = false) {
+    namespace city = scenes::city;
     static const std::vector<Solid> all = [] {
-        namespace city = scenes::city;
         const auto& c = city::layout();
         std::vector<Solid> out;
         for (const auto& b : c.buildings) out.push_back({b.center, b.size * 0.5f, "building"});
@@ -124,13 +125,24 @@ inline const std::vector<Solid>& citySolids() {
         out.push_back({{hi.x + 1, h, mid.y}, {1, 1.5f, span.y * 0.5f}, "wall"});
         return out;
     }();
-    return all;
+    static const std::vector<Solid> looks = [] {
+        const auto& c = city::layout();
+        std::vector<Solid> out = all;
+        for (const Vec3& t : c.trees) out.push_back({t + Vec3(0, 3.6f, 0), Vec3(1.8f), "tree crown"});
+        for (const auto& s : c.busStops) {
+            bool alongX = std::abs(s.along.x) > 0.5f;
+            out.push_back({s.shelter + Vec3(0, 2.7f, 0),
+                           alongX ? Vec3(2.3f, 0.075f, 1.0f) : Vec3(1.0f, 0.075f, 2.3f), "shelter roof"});
+        }
+        return out;
+    }();
+    return withLooks ? looks : all;
 }
 
 // What solid of the city (or the street) lies within `clearance` of p, or "" when p is clear.
-inline std::string solidNear(Vec3 p, float clearance) {
+inline std::string solidNear(Vec3 p, float clearance, bool withLooks = false) {
     if (p.y < scenes::city::kStreetHeight + clearance) return "street";
-    for (const Solid& s : citySolids()) {
+    for (const Solid& s : citySolids(withLooks)) {
         Vec3 d = glm::max(glm::abs(p - s.center) - s.half, Vec3(0));
         if (glm::length(d) < clearance) return s.kind;
     }
@@ -138,9 +150,9 @@ inline std::string solidNear(Vec3 p, float clearance) {
 }
 
 // What solid the segment from a to b passes through (boxes shrunk by `inset`), or "" when the line is clear.
-inline std::string solidOnLine(Vec3 a, Vec3 b, float inset = 0.f) {
+inline std::string solidOnLine(Vec3 a, Vec3 b, float inset = 0.f, bool withLooks = false) {
     Vec3 d = b - a;
-    for (const Solid& s : citySolids()) {
+    for (const Solid& s : citySolids(withLooks)) {
         Vec3 lo = s.center - s.half + Vec3(inset), hi = s.center + s.half - Vec3(inset);
         float t0 = 0, t1 = 1;
         bool miss = false;

@@ -38,6 +38,124 @@ Color facade(Rng& rng) {
     return palette[rng.next() % (sizeof(palette) / sizeof(palette[0]))];
 }
 
+// Metres from a point to an axis-aligned box's footprint (0 inside).
+float footprintDistance(Vec2 p, const Box& b) {
+    Vec2 d = glm::max(glm::abs(p - Vec2(b.center.x, b.center.z)) - Vec2(b.size.x, b.size.z) * 0.5f, Vec2(0));
+    return glm::length(d);
+}
+
+bool inAnyClearing(const std::vector<Clearing>& clearings, Vec2 p, float grow) {
+    for (const Clearing& k : clearings)
+        if (glm::length(p - k.centre) < k.radius + grow) return true;
+    return false;
+}
+
+// Cuts a building back from a clearing: the side facing it is moved out of the circle, on whichever axis
+// keeps most of the building. Returns false when too little would be left.
+bool trimOutOf(Box& b, const Clearing& k) {
+    constexpr float kMinSide = 5.f;
+    Vec2 lo(b.center.x - b.size.x * 0.5f, b.center.z - b.size.z * 0.5f);
+    Vec2 hi(b.center.x + b.size.x * 0.5f, b.center.z + b.size.z * 0.5f);
+    float bestArea = 0;
+    Vec2 bestLo, bestHi;
+    for (int axis = 0; axis < 2; ++axis)
+        for (int side = 0; side < 2; ++side) {
+            Vec2 l = lo, h = hi;
+            if (side == 0)
+                l[axis] = std::max(l[axis], k.centre[axis] + k.radius);  // keep what lies beyond the circle
+            else
+                h[axis] = std::min(h[axis], k.centre[axis] - k.radius);
+            float area = std::max(0.f, h.x - l.x) * std::max(0.f, h.y - l.y);
+            if (h.x - l.x >= kMinSide && h.y - l.y >= kMinSide && area > bestArea) {
+                bestArea = area;
+                bestLo = l;
+                bestHi = h;
+            }
+        }
+    if (bestArea <= 0) return false;
+    b.center.x = (bestLo.x + bestHi.x) * 0.5f;
+    b.center.z = (bestLo.y + bestHi.y) * 0.5f;
+    b.size.x = bestHi.x - bestLo.x;
+    b.size.z = bestHi.y - bestLo.y;
+    return true;
+}
+
+// Keeps every cut-scene orbit clear: the camera circles a stop at the radius and height of its pose, looking
+// at the bike, so nothing may stand on that circle or between it and the bike higher than the kerb. Buildings
+// are cut back, street furniture and trees inside go (a stop's shelter moves along its pavement instead).
+void clearOrbits(CityLayout& c) {
+    constexpr float kCameraClearance = 1.0f;  // the near plane and some air
+    constexpr float kCrown = 1.9f;            // a tree's crown reaches this far from its trunk
+    for (const CutSceneOrbit& o : cutSceneOrbits()) {
+        float r = glm::length(Vec2(o.cameraX - o.x, o.cameraZ - o.z)) + o.centreSlack + kCameraClearance;
+        c.clearings.push_back({{o.x, o.z}, r});
+    }
+    std::vector<Box> kept;
+    for (Box b : c.buildings) {
+        bool keep = true;
+        for (const Clearing& k : c.clearings)
+            if (keep && footprintDistance(k.centre, b) < k.radius) keep = trimOutOf(b, k);
+        if (keep) kept.push_back(b);
+    }
+    c.buildings = std::move(kept);
+
+    // Shelters slide along the pavement until they clear every circle and stay off the roads.
+    const platform::RoadGraph& roads = *c.roads;
+    std::vector<Vec3> shelterCentres;
+    for (BusStop& s : c.busStops) {
+        Vec2 at(s.shelter.x, s.shelter.z), d = s.along, side(d.y, -d.x);
+        auto fits = [&](Vec2 q) {
+            if (inAnyClearing(c.clearings, q, 2.5f)) return false;
+            for (float u : {-2.f, 2.f})
+                for (float w : {-0.7f, 0.7f})
+                    if (roads.onRoad(q + d * u + side * w, 0.3f)) return false;
+            return true;
+        };
+        if (!fits(at))
+            for (float shift = 1; shift < 60; shift += 1.f) {
+                if (fits(at + d * shift)) {
+                    at += d * shift;
+                    break;
+                }
+                if (fits(at - d * shift)) {
+                    at -= d * shift;
+                    break;
+                }
+            }
+        Vec3 old = s.shelter;
+        s.shelter = {at.x, s.shelter.y, at.y};
+        for (Box& p : c.props)
+            if (std::abs(p.center.x - old.x) < 1e-3f && std::abs(p.center.z - old.z) < 1e-3f) {
+                p.center.x = at.x;
+                p.center.z = at.y;
+            }
+        shelterCentres.push_back(s.shelter);
+    }
+    auto isShelter = [&](const Box& p) {
+        for (const Vec3& s : shelterCentres)
+            if (std::abs(p.center.x - s.x) < 1e-3f && std::abs(p.center.z - s.z) < 1e-3f) return true;
+        return false;
+    };
+    std::vector<Box> props;
+    std::vector<Vec2> removed;
+    for (const Box& p : c.props) {
+        bool inside = false;
+        for (const Clearing& k : c.clearings) inside = inside || footprintDistance(k.centre, p) < k.radius;
+        if (!inside || isShelter(p))
+            props.push_back(p);
+        else
+            removed.push_back({p.center.x, p.center.z});
+    }
+    c.props = std::move(props);
+    // A lamp head hangs 0.9 m from its post: it goes with the post.
+    std::erase_if(c.lamps, [&](const Vec3& l) {
+        for (Vec2 p : removed)
+            if (glm::length(p - Vec2(l.x, l.z)) < 1.2f) return true;
+        return false;
+    });
+    std::erase_if(c.trees, [&](const Vec3& t) { return inAnyClearing(c.clearings, {t.x, t.z}, kCrown); });
+}
+
 CityLayout makeLayout() {
     CityLayout c;
     // Streets run through every motorbike pose of the missions: the two avenues carry the pairs of stops that
@@ -185,6 +303,7 @@ CityLayout makeLayout() {
                     if (!nearStop(p, 7)) c.trees.push_back({p.x, kStreetHeight, p.y});
                 }
     }
+    clearOrbits(c);
     return c;
 }
 

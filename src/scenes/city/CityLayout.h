@@ -26,6 +26,12 @@ struct BusStop {
     platform::Vec3 shelter;  // centre of the shelter's footprint on the pavement, at street height
 };
 
+// Open ground around a stop where the cut-scene camera orbits: no building, tree or tall prop stands in it.
+struct Clearing {
+    platform::Vec2 centre;
+    float radius;
+};
+
 struct CityLayout {
     std::shared_ptr<platform::RoadGraph> roads;
     std::vector<float> streetsX;  // north-south street axes (constant x)
@@ -36,6 +42,7 @@ struct CityLayout {
     std::vector<platform::Vec3> trees;  // trunk base positions in the park and along avenues
     std::vector<platform::Vec3> lamps;  // lamp heads
     std::vector<BusStop> busStops;
+    std::vector<Clearing> clearings;      // one per cut-scene orbit
     platform::Vec2 boundsMin, boundsMax;  // the paved and built area; walls stand just outside
     float pavement = 3.5f;                // pavement width beside every street
 };

@@ -1,6 +1,7 @@
 // Where the fifteen missions put the motorbike: each mission's countdown, start pose and the motorbike pose
-// of every task in order. The city lays its streets and bus stops through these poses, and the ride tests
-// drive them; the mission scripts keep their own copies inline.
+// of every task in order, and the orbits their cut-scene cameras fly. The city lays its streets and bus stops
+// through these poses and keeps the orbits clear of buildings and tall props; the ride tests drive them; the
+// mission scripts keep their own copies inline (a test holds the two in step).
 #pragma once
 
 #include <array>
@@ -18,6 +19,42 @@ struct MissionStops {
     BikePose start;
     std::vector<BikePose> tasks;
 };
+
+// One orbit of the cut-scene camera: it circles the motorbike's stop point at the height and distance of the
+// camera pose it starts from. `centreSlack` widens the circle where the centre is not a placed pose (the
+// camera is shown before the bike is placed, so it circles wherever the bike entered the stop's trigger).
+struct CutSceneOrbit {
+    float x, z;                       // the motorbike's stop point
+    float cameraX, cameraY, cameraZ;  // the camera pose's position
+    float centreSlack = 0;
+};
+
+// Where the cut-scene camera waits in the scene until a mission first places it: up the street from mission
+// 1's pick-up (that pick-up shows the camera without placing it), far enough that the bike, placed at the
+// stop after the camera took its orbit centre where the bike came in, stays in the narrowing view.
+inline constexpr BikePose kWaitingCutSceneCamera = {54.9f, 9217.8f, -186.f, 180};
+
+inline const std::vector<CutSceneOrbit>& cutSceneOrbits() {
+    // That pick-up's trigger is 4 m across the street and 3 m along it: the bike's centre is at most about
+    // 3.5 m from the stop point when it fires.
+    constexpr float kEntrySlack = 3.5f;
+    static const std::vector<CutSceneOrbit> all = {
+        {54.926f, -199.273f, kWaitingCutSceneCamera.x, kWaitingCutSceneCamera.y, kWaitingCutSceneCamera.z,
+         kEntrySlack},
+        {137.469f, -332.05f, 125, 9218, -329.56f},
+        {299.94f, 50.81001f, 292.13f, 9217.11f, 53.25f},
+        {258.04f, 136.91f, 267.72f, 9218, 139.06f},
+        {196.1185f, 151.9827f, 200.9f, 9218, 145.16f},
+        {100.8873f, 181.4969f, 108.79f, 9218, 181.34f},
+        {-242.38f, -114.2f, -236.2f, 9218, -116.83f},
+        {-132.86f, 138.71f, -137.99f, 9218, 143.72f},
+        {-348.23f, 130, -352.84f, 9218, 130},
+        {31.27f, 363.71f, 22.75f, 9218, 368.23f},
+        {-270, 310.58f, -270, 9218, 303},
+        {-117.17f, 206.7f, -121.04f, 9218, 211.5f},
+    };
+    return all;
+}
 
 inline const std::vector<MissionStops>& missionStops() {
     static const std::vector<MissionStops> all = {

@@ -61,6 +61,9 @@ void addTargets(platform::Scene& scene, GameObject* root, int level, Script* scr
         box->isTrigger = true;
         box->center = {0, kTargetHeight / 2, 0};
         box->size = {kTargetWidth, kTargetHeight, kTargetLength};
+        // A row that does not place the camera shows it before it places the bike, so the camera circles
+        // wherever the bike came in: a tight trigger keeps that close to the stop and the bike in view.
+        if (!data.tasks[k].camera) box->size = {kTightTargetWidth, kTargetHeight, kTightTargetLength};
         target->addComponent<platform::MapItem>();
         target->addComponent<LTasks<Script>>()->Level = script;
         models::addTargetColumn(scene, target, column);

@@ -27,6 +27,9 @@ struct MissionRefs {
 
 // Task targets are boxes this size around the stop, so riding along the street enters them.
 inline constexpr float kTargetWidth = 8, kTargetHeight = 4, kTargetLength = 8;
+// The target of a row that shows the cut-scene camera before it places the bike: the bike must come in close
+// to the stop, since the camera circles where it came in.
+inline constexpr float kTightTargetWidth = 4, kTightTargetLength = 3;
 
 // Builds the parent "Levels" and the fifteen roots "Level1Root" ... "Level15Root"; returns the roots.
 std::vector<platform::GameObject*> buildMissions(platform::Scene& scene, const MissionRefs& refs);
