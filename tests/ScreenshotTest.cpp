@@ -104,6 +104,43 @@ TEST_F(ScreenshotTest, MainMenu) {
     EXPECT_GT(count(px, boxOf(named("MusicBtn")), {255, 255, 255}, 60), 100);
 }
 
+// The strip just above an element's top edge, where the focus ring's white border lies (window pixels).
+Box aboveEdge(const GameObject* o) {
+    ui::Rect r = o->getComponent<ui::RectTransform>()->rect();
+    float s = ui::Canvas::scale();
+    return {int((r.min.x + r.size.x * 0.3f) * s), int(r.min.y * s) - 5, int(r.size.x * 0.4f * s), 3};
+}
+
+TEST_F(ScreenshotTest, FocusRingFramesTheFocusedButtonAndHidesForThePointer) {
+    Engine e;
+    e.services().prefs->setInt(prefs::kPrivPolicy, 2);
+    e.setBuildList(scenes::buildList());
+    window->attach(e);
+    e.loadFirstScene(scenes::kMainMenu);
+    frames(20);
+    auto white = [](const ui::Pixels& px, Box b) { return count(px, b, {255, 255, 255}, 30); };
+    GameObject* play = named("Play");
+    GameObject* rate = named("Rate");
+    Box playEdge = aboveEdge(play), rateEdge = aboveEdge(rate);
+
+    ui::Pixels px = saved(window->capture(), "focus-play");
+    EXPECT_GT(white(px, playEdge), playEdge.w * playEdge.h * 8 / 10) << "a white border round PLAY";
+    EXPECT_EQ(white(px, rateEdge), 0);
+
+    Input::pressKey(Key::Down);
+    frames(2);
+    px = saved(window->capture(), "focus-rate");
+    EXPECT_EQ(white(px, playEdge), 0);
+    EXPECT_GT(white(px, rateEdge), rateEdge.w * rateEdge.h * 8 / 10) << "the border moved down to RATE US";
+
+    Input::movePointer({5, 500}, false);
+    frames(1);
+    Input::movePointer({6, 500}, false);
+    frames(2);
+    px = saved(window->capture(), "focus-pointer");
+    EXPECT_EQ(white(px, rateEdge), 0) << "the pointer in use hides the ring";
+}
+
 TEST_F(ScreenshotTest, LevelSelectionShowsLocks) {
     Engine e;
     e.services().prefs->setInt(prefs::kOpenLevels, 2);

@@ -7,8 +7,10 @@
 #include <sstream>
 
 #include "platform/Engine.h"
+#include "platform/GamepadButtons.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UiCoverage.h"
 #include "platform/ui/UiEvents.h"
@@ -22,11 +24,23 @@ std::map<std::string, ScriptDriver::Command>& registry() {
     return r;
 }
 
-const std::map<std::string, platform::Key> kKeys = {
-    {"escape", platform::Key::Escape}, {"back", platform::Key::Escape}, {"enter", platform::Key::Enter},
-    {"space", platform::Key::Space},   {"up", platform::Key::Up},       {"down", platform::Key::Down},
-    {"left", platform::Key::Left},     {"right", platform::Key::Right}, {"r", platform::Key::R},
-    {"p", platform::Key::P},           {"tab", platform::Key::Tab},     {"f11", platform::Key::F11}};
+const std::map<std::string, platform::Key> kKeys = {{"escape", platform::Key::Escape},
+                                                    {"back", platform::Key::Escape},
+                                                    {"enter", platform::Key::Enter},
+                                                    {"space", platform::Key::Space},
+                                                    {"up", platform::Key::Up},
+                                                    {"down", platform::Key::Down},
+                                                    {"left", platform::Key::Left},
+                                                    {"right", platform::Key::Right},
+                                                    {"r", platform::Key::R},
+                                                    {"p", platform::Key::P},
+                                                    {"tab", platform::Key::Tab},
+                                                    {"f11", platform::Key::F11},
+                                                    {"shift-tab", platform::Key::BackTab},
+                                                    {"w", platform::Key::W},
+                                                    {"a", platform::Key::A},
+                                                    {"s", platform::Key::S},
+                                                    {"d", platform::Key::D}};
 
 std::string trim(const std::string& s) {
     size_t a = s.find_first_not_of(" \t\r");
@@ -70,6 +84,29 @@ void addBuiltins() {
                                          platform::Input::pressKey(it->second);
                                          return O::Yield;
                                      }});
+    ScriptDriver::addCommand("pad", {1, 1, false, "pad BUTTON", [](auto& a, auto& ctx) {
+                                         auto button = platform::padButtonNamed(a[0]);
+                                         if (!button) {
+                                             ctx.error = "unknown gamepad button '" + a[0] + "'";
+                                             ctx.exitCode = 2;
+                                             return O::Fail;
+                                         }
+                                         // The same table as a real controller: a button without a key
+                                         // (X, Y) is a press nothing in the menus reads.
+                                         if (auto key = platform::keyForPadButton(*button))
+                                             platform::Input::pressKey(*key);
+                                         return O::Yield;
+                                     }});
+    ScriptDriver::addCommand("expect-focus",
+                             {1, 1, false, "expect-focus NAME", [](auto& a, auto& ctx) {
+                                  platform::ui::Button* b = platform::engine().focus().focused();
+                                  std::string name = b ? b->gameObject().name : "nothing";
+                                  if (name != a[0]) {
+                                      ctx.error = "expected the focus on " + a[0] + ", found " + name;
+                                      return O::Fail;
+                                  }
+                                  return O::Continue;
+                              }});
     ScriptDriver::addCommand("expect",
                              {2, 2, false, "expect NAME active|inactive", [](auto& a, auto& ctx) {
                                   if (a[1] != "active" && a[1] != "inactive") {

@@ -447,6 +447,7 @@ void Engine::frame(double unscaledDelta) {
     ui::dispatchPointerPresses(inputState);
     ui::updateHeldButtons(inputState);
     backKeyRule.dispatch(inputState.downThisFrame.count(Key::Escape) > 0, clock.frameCount);
+    focusNavigator.dispatch(inputState);
     runSystems(Phase::Physics);
     startPass();
     updatePass(false);

@@ -2,7 +2,8 @@
 //
 // One frame, in order:
 //   1. input systems (window backend, script driver), then pointer presses go to the topmost active button,
-//      then a back-key press goes to the topmost back-closable panel or a scene handler (BackKey.h);
+//      then a back-key press goes to the topmost back-closable panel or a scene handler (BackKey.h), then
+//      navigation keys move the focus between the buttons on screen and Enter presses it (FocusNavigator.h);
 //   2. physics systems (fixed 1/60 s steps of scaled time; trigger contacts call onTriggerEnter);
 //   3. start() for components that need it, then update() on every active component, in scene order;
 //   4. timed sequences waiting for the next frame, for elapsed time or for a condition resume;
@@ -29,6 +30,7 @@
 #include "platform/Sequence.h"
 #include "platform/Services.h"
 #include "platform/Time.h"
+#include "platform/ui/FocusNavigator.h"
 
 namespace platform {
 
@@ -54,6 +56,7 @@ public:
     TimeState& time() { return clock; }
     InputState& input() { return inputState; }
     BackKey& backKey() { return backKeyRule; }
+    ui::FocusNavigator& focus() { return focusNavigator; }
     const Config& config() const { return cfg; }
 
     // Build list: index -> builder. loadFirstScene() builds scene 0 (or `index`) and brings it live at once;
@@ -165,6 +168,7 @@ private:
     TimeState clock;
     InputState inputState;
     BackKey backKeyRule;
+    ui::FocusNavigator focusNavigator;
     std::vector<SceneManager::Builder> buildList;
     std::unique_ptr<Scene> active;
     std::unique_ptr<Scene> persistent;

@@ -24,7 +24,8 @@ enum class Key {
     R,
     P,
     F11,
-    Tab
+    Tab,
+    BackTab  // Tab with Shift held: the focus moves back
 };
 
 // The kind of device the player drove or pressed with last.

@@ -8,8 +8,10 @@
 #include <string>
 
 #include "frontend/LevelSelection.h"
+#include "frontend/LevelTileFocus.h"
 #include "platform/AudioSource.h"
 #include "platform/Scene.h"
+#include "platform/ui/FocusCaption.h"
 #include "scenes/FrontEndWidgets.h"
 #include "scenes/Scenes.h"
 #include "scenes/UiBuilder.h"
@@ -53,6 +55,12 @@ Button* levelButton(Scene& scene, GameObject* grid, int level) {
     padlock->getComponent<Image>()->picture = Picture::named("lock");
     padlock->getComponent<Image>()->preserveAspect = true;
     lock->setActive(false);
+    // Said where the keyboard focus rests on a locked tile: a locked level looks the same for every reason.
+    b->describe = [lock, level]() -> std::string {
+        if (!lock->activeSelf()) return {};
+        return "Level " + std::to_string(level) + " is locked: finish level " + std::to_string(level - 1) +
+               " to open it";
+    };
     return b;
 }
 
@@ -70,8 +78,11 @@ void buildLevelSelection(platform::Scene& scene) {
         ->fill();
     // Below the banner strip at the top.
     label(scene, root, "Title", "SELECT LEVEL", kTop, {0, 125}, {1100, 100}, 72, pal::kTitle)->bold = true;
-    label(scene, root, "Subtitle", "Finish a ride to open the next one", kTop, {0, 220}, {1100, 50}, 34,
-          pal::kMuted);
+    // It also says why a level is locked where the keyboard or gamepad focus rests on one.
+    label(scene, root, "Subtitle", "Finish a ride to open the next one", kTop, {0, 220}, {1400, 50}, 34,
+          pal::kMuted)
+        ->gameObject()
+        .addComponent<platform::ui::FocusCaption>();
 
     GameObject* grid =
         node(scene, root, "Levels", kCenter, {0, 125}, {5 * kTile + 4 * kGap, 3 * kTile + 2 * kGap});
@@ -80,6 +91,8 @@ void buildLevelSelection(platform::Scene& scene) {
         b->addListener([selection, level] { selection->LevelSelected(level); });
         selection->Levels[level - 1] = b;
     }
+
+    controller->addComponent<LevelTileFocus>()->selection = selection;
 
     Button* back = button(scene, root, "BackBtn", "BACK", kTopLeft, {40, 40}, {220, 100}, pal::kNeutral, 44);
     back->gameObject().getComponent<Image>()->cornerRadius = 50;
@@ -94,6 +107,7 @@ void buildLevelSelection(platform::Scene& scene) {
     Button* watch =
         frontend::cardButton(scene, offerCard, "Watch", "WATCH VIDEO", {-180, -80}, {380, 110}, pal::kReward);
     frontend::clicks(watch, click);
+    watch->focusPriority = 1;
     watch->addListener([selection] { selection->ShowRewardedAd(); });
     frontend::closeButton(scene, offerCard, watchAd, {200, -80}, click, "NOT NOW");
 

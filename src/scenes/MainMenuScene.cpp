@@ -86,6 +86,7 @@ void buildMainMenu(platform::Scene& scene) {
         clicking(button(scene, mainMenu, "Play", "PLAY", kCenter, {0, -70}, {520, 150}, pal::kPrimary, 72));
     play->gameObject().getComponent<platform::ui::Image>()->cornerRadius = 75;
     play->addListener([menu] { menu->Play(); });
+    play->focusPriority = 1;  // keyboard and gamepad focus start on the main action
     Button* rate = clicking(
         button(scene, mainMenu, "Rate", "RATE US", kCenter, {-150, 100}, {280, 110}, pal::kSecondary, 44));
     rate->gameObject().getComponent<platform::ui::Image>()->cornerRadius = 55;
@@ -112,7 +113,8 @@ void buildMainMenu(platform::Scene& scene) {
     Button* confirm = clicking(
         frontend::cardButton(scene, exitCard, "Exit", "EXIT", {-170, -80}, {300, 100}, pal::kDanger));
     confirm->addListener([menu] { menu->Exit(); });
-    frontend::closeButton(scene, exitCard, exitPanel, {170, -80}, click, "CANCEL");
+    // The focus starts on staying: a stray Enter must not quit the game.
+    frontend::closeButton(scene, exitCard, exitPanel, {170, -80}, click, "CANCEL")->focusPriority = 1;
 
     Button* openExit = clicking(
         button(scene, mainMenu, "OpenExitPanel", "EXIT", kCenter, {150, 100}, {280, 110}, pal::kDanger, 44));
@@ -135,6 +137,7 @@ void buildMainMenu(platform::Scene& scene) {
     Button* accept = clicking(frontend::cardButton(scene, policyCard, "PrivAccepted", "ACCEPT", {0, -50},
                                                    {400, 110}, pal::kPrimary));
     accept->addListener([menu] { menu->PrivAccepted(); });
+    accept->focusPriority = 1;
 
     menu->MainMenu = mainMenu;
     menu->PrivPolicy = privPolicy;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Engine.h"
+#include "platform/GamepadButtons.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
@@ -143,6 +144,7 @@ void SdlInput::handle(const SDL_Event& e) {
         case SDL_KEYUP: {
             Key k;
             if (e.key.repeat || !keyFor(e.key.keysym.sym, k)) break;
+            if (k == Key::Tab && (e.key.keysym.mod & KMOD_SHIFT)) k = Key::BackTab;
             Input::setKey(k, e.type == SDL_KEYDOWN);
             if (e.type == SDL_KEYDOWN && drives(k)) Input::setLastDevice(InputDevice::Keyboard);
             break;
@@ -188,37 +190,22 @@ void SdlInput::handle(const SDL_Event& e) {
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
             bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+            PadButton button;
             switch (e.cbutton.button) {
-                case SDL_CONTROLLER_BUTTON_A:
-                    Input::setKey(Key::Enter, down);
-                    break;
-                case SDL_CONTROLLER_BUTTON_B:
-                case SDL_CONTROLLER_BUTTON_BACK:
-                    Input::setKey(Key::Escape, down);
-                    break;
-                case SDL_CONTROLLER_BUTTON_START:
-                    Input::setKey(Key::P, down);
-                    break;
-                case SDL_CONTROLLER_BUTTON_Y:
-                    pad.resetButton = down;
-                    break;
-                case SDL_CONTROLLER_BUTTON_DPAD_UP:
-                    Input::setKey(Key::Up, down);
-                    break;
-                case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-                    Input::setKey(Key::Down, down);
-                    break;
-                case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-                    Input::setKey(Key::Left, down);
-                    break;
-                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-                    Input::setKey(Key::Right, down);
-                    break;
-                default:
-                    break;
+                case SDL_CONTROLLER_BUTTON_A: button = PadButton::A; break;
+                case SDL_CONTROLLER_BUTTON_B: button = PadButton::B; break;
+                case SDL_CONTROLLER_BUTTON_BACK: button = PadButton::Back; break;
+                case SDL_CONTROLLER_BUTTON_START: button = PadButton::Start; break;
+                case SDL_CONTROLLER_BUTTON_Y: button = PadButton::Y; break;
+                case SDL_CONTROLLER_BUTTON_DPAD_UP: button = PadButton::DpadUp; break;
+                case SDL_CONTROLLER_BUTTON_DPAD_DOWN: button = PadButton::DpadDown; break;
+                case SDL_CONTROLLER_BUTTON_DPAD_LEFT: button = PadButton::DpadLeft; break;
+                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: button = PadButton::DpadRight; break;
+                default: return;
             }
-            if (down && e.cbutton.button >= SDL_CONTROLLER_BUTTON_DPAD_UP &&
-                e.cbutton.button <= SDL_CONTROLLER_BUTTON_DPAD_RIGHT)
+            if (button == PadButton::Y) pad.resetButton = down;
+            if (auto key = keyForPadButton(button)) Input::setKey(*key, down);
+            if (down && button >= PadButton::DpadUp && button <= PadButton::DpadRight)
                 Input::setLastDevice(InputDevice::Gamepad);
             break;
         }
@@ -234,6 +221,21 @@ void SdlInput::handle(const SDL_Event& e) {
         default:
             break;
     }
+}
+
+void SdlInput::navigateWithStick(float x, float y) {
+    // The stick pushed past the dead zone is one press of that arrow; it must come back to the middle before
+    // it presses again, so a held stick does not run through a whole menu.
+    constexpr float kPush = 0.6f, kRest = 0.3f;
+    int dir = -1;
+    if (std::abs(x) >= kPush || std::abs(y) >= kPush)
+        dir = std::abs(x) > std::abs(y) ? (x > 0 ? 3 : 2) : (y > 0 ? 1 : 0);
+    if (std::abs(x) < kRest && std::abs(y) < kRest) stickDir = -1;
+    if (dir < 0 || stickDir >= 0) return;
+    stickDir = dir;
+    constexpr PadButton kDirs[] = {PadButton::StickUp, PadButton::StickDown, PadButton::StickLeft,
+                                   PadButton::StickRight};
+    if (auto key = keyForPadButton(kDirs[dir])) Input::pressKey(*key);
 }
 
 void SdlInput::refresh() {
@@ -268,6 +270,7 @@ void SdlInput::refresh() {
         pad.leftStickX = axis(controller, SDL_CONTROLLER_AXIS_LEFTX);
         pad.rightTrigger = std::max(0.f, axis(controller, SDL_CONTROLLER_AXIS_TRIGGERRIGHT));
         pad.leftTrigger = std::max(0.f, axis(controller, SDL_CONTROLLER_AXIS_TRIGGERLEFT));
+        navigateWithStick(pad.leftStickX, axis(controller, SDL_CONTROLLER_AXIS_LEFTY));
         if (std::abs(pad.leftStickX) > 0.3f || pad.rightTrigger > 0.3f || pad.leftTrigger > 0.3f)
             Input::setLastDevice(InputDevice::Gamepad);
     }

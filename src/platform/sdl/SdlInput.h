@@ -1,6 +1,6 @@
 // SdlInput: turns SDL events into the engine's input state. Keyboard keys go to Input (Escape and the Android
 // back key are the back key), mouse and touch presses go to Input::pressPointer in reference canvas units, a
-// game controller (A accepts, B/Back is the back key, triggers throttle and brake, left stick steers) goes to
+// game controller (A presses the focused button, B/Back is the back key, D-pad and left stick move the focus, triggers throttle and brake, left stick steers) goes to
 // the motorbike. Buttons under the pointer get
 // their hover and press looks; every held pointer is reported to the engine (held buttons, the driving
 // buttons of Controlls). Losing the window's focus during a mission pauses it.
@@ -48,6 +48,7 @@ private:
     static bool drives(Key key);
     void openController(int index);
     void pauseOnFocusLoss();
+    void navigateWithStick(float x, float y);
 
     Vec2 points{1280, 720}, pixels{1280, 720};
     bool mouseHeld = false;
@@ -55,6 +56,7 @@ private:
     std::map<long long, Vec2> fingers;  // held touches, canvas units
     void* controller = nullptr;         // SDL_GameController*
     GamepadInput pad;
+    int stickDir = -1;  // the direction the left stick last pressed (up, down, left, right), -1 at rest
     std::vector<Weak<ui::Button>> lookedAt;  // buttons given a hover or press look this frame
 };
 

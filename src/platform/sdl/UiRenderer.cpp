@@ -4,10 +4,12 @@
 #include <cmath>
 #include <sstream>
 
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/sdl/Icons.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/FocusNavigator.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
@@ -128,6 +130,16 @@ void UiRenderer::drawImage(GameObject& o, const ui::Image& img, const ui::Rect& 
     if (fill < 1) paint.clearClip();
 }
 
+void UiRenderer::focusRing(GameObject& o, const ui::Rect& r, float scale) {
+    // Drawn under the focused button, so it shows as a border: white inside, dark outside, readable on any
+    // backdrop and by its shape, not its colour alone.
+    auto* img = o.getComponent<ui::Image>();
+    float radius = img ? img->cornerRadius * scale : 0;
+    auto grown = [&](float by) { return ui::Rect{r.min - Vec2(by), r.size + Vec2(2 * by)}; };
+    paint.rect(grown(14 * scale), Color::rgb(0.02f, 0.03f, 0.06f, 0.9f), radius + 14 * scale);
+    paint.rect(grown(9 * scale), Color::rgb(1, 1, 1), radius + 9 * scale);
+}
+
 void UiRenderer::drawLabel(const ui::Label& l, const ui::Rect& r, float scale) {
     text(l.text, r, l.fontSize * scale, l.color, int(l.alignment), l.bold);
 }
@@ -135,10 +147,15 @@ void UiRenderer::drawLabel(const ui::Label& l, const ui::Rect& r, float scale) {
 void UiRenderer::draw(int width, int height) {
     paint.begin(width, height);
     float scale = ui::Canvas::scale();
+    ui::FocusNavigator& nav = Engine::current().focus();
+    GameObject* ringed = nullptr;
+    if (nav.ringVisible())
+        if (ui::Button* b = nav.focused()) ringed = &b->gameObject();
     for (GameObject* o : ui::drawOrder()) {
         auto* rt = o->getComponent<ui::RectTransform>();
         if (!rt) continue;
         ui::Rect r = toPixels(rt->rect(), scale);
+        if (o == ringed) focusRing(*o, r, scale);
         if (auto* img = o->getComponent<ui::Image>(); img && img->enabled()) drawImage(*o, *img, r, scale);
         if (auto* s = o->getComponent<ui::Slider>(); s && s->enabled()) {
             float radius = r.size.y * 0.5f;

@@ -42,6 +42,8 @@ public:
 private:
     void drawImage(GameObject& o, const ui::Image& img, const ui::Rect& r, float scale);
     void drawLabel(const ui::Label& l, const ui::Rect& r, float scale);
+    // The keyboard focus border, drawn just before the focused element.
+    void focusRing(GameObject& o, const ui::Rect& r, float scale);
 
     Painter paint;
     Font typeface;

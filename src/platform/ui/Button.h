@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/Component.h"
@@ -16,6 +17,13 @@ void updateHeldButtons(const InputState& input);
 class Button : public Component {
 public:
     bool interactable = true;
+    // Keyboard and gamepad focus (FocusNavigator): whether the focus may land here (the riding HUD's
+    // buttons clear it), and how much it wants the focus when a panel opens (its main action the most).
+    bool focusable = true;
+    int focusPriority = 0;
+    // A line that says what the button does or why it cannot be used now, read out where it has the focus
+    // (a locked level says how to open it). Empty: nothing to add.
+    std::function<std::string()> describe;
     // Visual state for the renderer.
     bool hovered = false;
     bool pressedVisual = false;

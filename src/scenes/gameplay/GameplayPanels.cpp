@@ -53,6 +53,7 @@ Button* driveButton(Scene& scene, GameObject* parent, const std::string& name, c
     constexpr float kSize = kDriveButtonSize;
     Button* b = button(scene, parent, name, "", anchor, position, {kSize, kSize}, color);
     b->gameObject().getComponent<platform::ui::Image>()->cornerRadius = kSize / 2;
+    b->focusable = false;  // ridden with the keys that would otherwise move the focus
     GameObject* icon =
         node(scene, &b->gameObject(), name + "Icon", kCenter, {0, 0}, {kSize * 0.6f, kSize * 0.6f});
     auto* img = icon->addComponent<platform::ui::Image>();
@@ -127,6 +128,7 @@ void buildGameplayPanels(platform::Scene& scene) {
     Button* pause = frontend::pictureButton(scene, controlls, "Pause", "pause", kTopRight, {-40, 20}, 120);
     pause->gameObject().getComponent<platform::ui::Image>()->color = Color::rgb(0.98f, 0.71f, 0.16f);
     pause->addListener([btns] { btns->Pause(); });
+    pause->focusable = false;  // Enter and Space ride; the back key and P pause
     addDriveButtons(scene, controlls, motorBike);
 
     // Briefing: the mission's goal over the frozen city.
@@ -140,7 +142,8 @@ void buildGameplayPanels(platform::Scene& scene) {
         }
     }
     panelButton(scene, destCard, "DestOk", "LET'S GO", {0, -80}, {420, 110}, pal::kPrimary, btns,
-                &GamePlayBtns::DestOk);
+                &GamePlayBtns::DestOk)
+        ->focusPriority = 1;
     // Back on the briefing: the ride has not begun, so it goes up to the menu (the clock runs again first).
     frontend::backClosable(destPanel)->onBack = [btns] { btns->Menu(); };
 
@@ -159,18 +162,21 @@ void buildGameplayPanels(platform::Scene& scene) {
     Button* cont = frontend::cardButton(scene, watchAd, "ShowRewardedAd", "CONTINUE  +3:00", {0, -20},
                                         {480, 100}, pal::kReward);
     cont->addListener([btns] { btns->ShowRewardedAd(); });
+    cont->focusPriority = 2;  // the offer first; once it is used up, RETRY
     watchAd->setActive(true);
     Button* failMenu = panelButton(scene, failCard, "Menu", "MENU", {-190, -80}, {320, 110}, pal::kDanger,
                                    btns, &GamePlayBtns::Menu);
     frontend::backClosable(levelFailed)->closeWith(failMenu);
     panelButton(scene, failCard, "Restart", "RETRY", {190, -80}, {320, 110}, pal::kSecondary, btns,
-                &GamePlayBtns::Restart);
+                &GamePlayBtns::Restart)
+        ->focusPriority = 1;
 
     // Pause.
     GameObject* pauseCard = frontend::furnishModal(scene, pauseScreen, {900, 640}, "PAUSED");
     Button* resume = panelButton(scene, pauseCard, "Resume", "RESUME", {0, -340}, {460, 110}, pal::kPrimary,
                                  btns, &GamePlayBtns::Resume);
     frontend::backClosable(pauseScreen)->closeWith(resume);
+    resume->focusPriority = 1;
     panelButton(scene, pauseCard, "RestartPause", "RESTART", {0, -200}, {460, 110}, pal::kSecondary, btns,
                 &GamePlayBtns::Restart);
     panelButton(scene, pauseCard, "MenuPause", "MAIN MENU", {0, -60}, {460, 110}, pal::kDanger, btns,
@@ -181,7 +187,8 @@ void buildGameplayPanels(platform::Scene& scene) {
     label(scene, complCard, "LevelComplText", "Your passenger arrived safe and sound.", kTop, {0, 170},
           {960, 60}, 40, pal::kText);
     panelButton(scene, complCard, "NextLevel", "NEXT RIDE", {0, -230}, {480, 120}, pal::kPrimary, btns,
-                &GamePlayBtns::NextLevel);
+                &GamePlayBtns::NextLevel)
+        ->focusPriority = 1;
     Button* complMenu = panelButton(scene, complCard, "MenuLevelCompl", "MENU", {-190, -80}, {320, 100},
                                     pal::kDanger, btns, &GamePlayBtns::Menu);
     frontend::backClosable(levelCompl)->closeWith(complMenu);
@@ -197,7 +204,8 @@ void buildGameplayPanels(platform::Scene& scene) {
     label(scene, rateCard, "RatePanelText", "A quick rating helps other riders find us.", kCenter, {0, -20},
           {880, 100}, 40, pal::kText);
     panelButton(scene, rateCard, "RateUs", "RATE NOW", {-180, -80}, {360, 110}, pal::kPrimary, btns,
-                &GamePlayBtns::RateUs);
+                &GamePlayBtns::RateUs)
+        ->focusPriority = 1;
     frontend::closeButton(scene, rateCard, ratePanel, {200, -80}, click, "LATER");
 
     frontend::furnishMessagePanel(scene, noAds, "NO VIDEO",
