@@ -24,9 +24,11 @@
 #include "scenes/city/MissionStops.h"
 #include "scenes/gameplay/ChaseCamera.h"
 #include "scenes/gameplay/GameplayPanels.h"
+#include "scenes/gameplay/GuideModels.h"
 #include "scenes/gameplay/HudLayout.h"
 #include "scenes/gameplay/Missions.h"
 #include "scenes/gameplay/Speedometer.h"
+#include "scenes/gameplay/WayPointArrowModel.h"
 
 namespace scenes {
 
@@ -47,19 +49,25 @@ AudioSource* loopingSound(GameObject* object, const char* clip) {
     return s;
 }
 
-// The arrow over the motorbike that points at the active task target.
-void addWayPointArrow(Scene& scene, GameObject* bike) {
+// The arrow over the motorbike that points at the active task target: the object wayPointArrow turns, and
+// below it the model, leant toward the camera, with its distance label on the HUD.
+void addWayPointArrow(Scene& scene, GameObject* bike, GameObject* hud) {
     GameObject* arrow = scene.createObject("WayPointArrow", bike);
-    arrow->transform().localPosition = {0, 2.3f, 0.6f};
-    auto mesh = std::make_shared<platform::Mesh>();
-    const Color yellow = Color::rgb(1.0f, 0.84f, 0.15f);
-    mesh->addBox({0, 0, -0.15f}, {0.18f, 0.12f, 0.7f}, yellow);
-    mesh->addBox({0, 0, 0.3f}, {0.5f, 0.12f, 0.22f}, yellow);
-    mesh->addBox({0, 0, 0.45f}, {0.26f, 0.12f, 0.14f}, yellow);
-    auto* r = arrow->addComponent<platform::MeshRenderer>();
-    r->mesh = mesh;
-    r->unlit = true;
+    arrow->transform().localPosition = {0, 2.55f, 0.3f};
     arrow->addComponent<wayPointArrow>();
+    GameObject* model = scene.createObject("ArrowModel", arrow);
+    model->transform().localScale = platform::Vec3(0.95f);
+    auto* r = model->addComponent<platform::MeshRenderer>();
+    r->mesh = gameplay::wayPointArrowMesh();
+    r->unlit = true;
+    auto* look = model->addComponent<gameplay::WayPointArrowModel>();
+    look->targetTag = "Destination";
+    GameObject* box =
+        panel(scene, hud, "ArrowDistance", kTopLeft, {0, 0}, {170, 64}, Color::rgb(0, 0, 0, 0.5f), 18);
+    box->getComponent<platform::ui::Image>()->raycastTarget = false;
+    look->distanceBox = box->getComponent<platform::ui::RectTransform>();
+    look->distanceText = label(scene, box, "ArrowDistanceText", "", kCenter, {0, 0}, {170, 64}, 40);
+    look->distanceText->bold = true;
 }
 
 // An inactive full-screen panel for the front end to furnish.
@@ -74,7 +82,6 @@ GameObject* panelSlot(Scene& scene, GameObject* root, const std::string& name) {
 void buildGameplay(platform::Scene& scene) {
     city::build(scene);
     GameObject* bike = buildMotorbike(scene);
-    addWayPointArrow(scene, bike);
 
     GameObject* mainCamera = scene.createObject("MainCamera");
     auto* mainCam = mainCamera->addComponent<platform::Camera>();
@@ -122,6 +129,7 @@ void buildGameplay(platform::Scene& scene) {
                                       {0, 150}, {860, 56}, 40, Color::rgb(1.0f, 0.86f, 0.3f));
     hint->gameObject().addComponent<ShowDest>();
     gameplay::addSpeedometer(scene, controlls, bike);
+    addWayPointArrow(scene, bike, controlls);
 
     // --- panels (furnished by the front end) ---------------------------------------------------------
     GameObject* destPanel = panelSlot(scene, root, "DestPanel");
