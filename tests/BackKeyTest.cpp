@@ -131,3 +131,37 @@ TEST_F(BackKeyTest, OnlyAPressNobodyTookReadsAsUnhandledAndOnlyInItsFrame) {
     engine.runFrames(1);
     EXPECT_TRUE(panels[0]->activeInHierarchy());
 }
+
+namespace {
+// An ad network whose full-screen ad the test puts up.
+struct ShownAd : AdNetwork {
+    AdDisplay shown;
+    int closes = 0;
+    AdDisplay display() const override { return shown; }
+    void pressClose() override {
+        ++closes;
+        shown = {};
+    }
+};
+}  // namespace
+
+TEST_F(BackKeyTest, AFullScreenAdTakesTheKeyAndClosesOnceItOffersItsCloseButton) {
+    auto owned = std::make_unique<ShownAd>();
+    ShownAd* ads = owned.get();
+    engine.services().ads = std::move(owned);
+    int asked = 0;
+    engine.backKey().addHandler(*owners[1], [&] { return ++asked > 0; });
+    panels[0]->setActive(true);
+
+    ads->shown.fullScreen = AdDisplay::FullScreen::Rewarded;  // the video runs, no close button yet
+    back();
+    EXPECT_EQ(ads->closes, 0);
+    ads->shown.closable = true;
+    back();
+    EXPECT_EQ(ads->closes, 1);
+    EXPECT_TRUE(log.empty()) << "the panel under the ad saw the key";
+    EXPECT_TRUE(probe->frames.empty());
+    back();  // the ad is gone: the panel again
+    EXPECT_EQ(log, (std::vector<std::string>{"First"}));
+    EXPECT_EQ(asked, 0);
+}

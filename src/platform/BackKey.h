@@ -1,7 +1,8 @@
 // BackKey: the one rule for the back key (Escape on a keyboard, B or Back on a gamepad, a phone's back
 // button), owned by the engine and applied once per frame, right after the input phase.
 //
-// When the key goes down in a frame, exactly one of these happens:
+// When the key goes down in a frame, exactly one of these happens (unless a full-screen ad is up: the ad
+// takes the key, closing if it offers its close button, and the scene never sees it):
 //   1. Panels. The topmost open back-closable panel takes it: the one shown most recently of those still
 //      active in hierarchy. Its action runs (usually what its close button does). A panel without an action
 //      keeps the key and nothing happens (a dialog that must be answered, a loading screen on its way).

@@ -433,6 +433,20 @@ void Engine::relist(GameObject& object) {
     }
 }
 
+void Engine::dispatchBackKey() {
+    bool pressed = inputState.downThisFrame.count(Key::Escape) > 0;
+    // A full-screen ad stands above every scene, as an ad's own activity would (the window hands it every
+    // press too): it takes the key, and closes once it offers its close button.
+    if (pressed) {
+        AdDisplay ad = serviceSet.ads->display();
+        if (ad.fullScreen != AdDisplay::FullScreen::None) {
+            if (ad.closable) serviceSet.ads->pressClose();
+            pressed = false;
+        }
+    }
+    backKeyRule.dispatch(pressed, clock.frameCount);
+}
+
 void Engine::frame(double unscaledDelta) {
     if (!active && !buildList.empty()) loadFirstScene(0);
     double dt = std::clamp(unscaledDelta, 0.0, cfg.maxFrameTime);
@@ -446,7 +460,7 @@ void Engine::frame(double unscaledDelta) {
     runSystems(Phase::Input);
     ui::dispatchPointerPresses(inputState);
     ui::updateHeldButtons(inputState);
-    backKeyRule.dispatch(inputState.downThisFrame.count(Key::Escape) > 0, clock.frameCount);
+    dispatchBackKey();
     focusNavigator.dispatch(inputState);
     runSystems(Phase::Physics);
     startPass();

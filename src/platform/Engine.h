@@ -140,6 +140,8 @@ private:
     };
 
     void runSystems(Phase phase);
+    // The back key of this frame: a full-screen ad takes it first, then the back-key rule (BackKey.h).
+    void dispatchBackKey();
     void startPass();
     void updatePass(bool late);
     void resumeSequences(bool endOfFramePass);

@@ -31,7 +31,7 @@ if run menus; then ok "menus script"; else bad "menus script" "$(grep -E 'script
     bad "menus: scenes loaded" "$(scenes menus)"
 
 if run ride; then ok "ride script"; else bad "ride script" "$(grep -E 'script' "$work/ride.out")"; fi
-[ "$(scenes ride)" == "0 1 2 0 1 2 " ] && ok "ride: briefing back to the menu, then a level again" ||
+[ "$(scenes ride)" == "0 1 2 0 1 2 0 1 2 " ] && ok "ride: briefing back to the menu, then a level again" ||
     bad "ride: scenes loaded" "$(scenes ride)"
 
 exit $fail
