@@ -1,6 +1,6 @@
 // The JSON-lines analytics sink on real files: line format and order, events before initialise, the
-// once-a-second flush, a killed writer, a full disk, an unwritable file, and the optional upload to a local
-// HTTP server.
+// once-a-second flush, a killed writer, files that are not regular files, rotation, and the optional upload
+// to a local HTTP server.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -176,33 +176,35 @@ TEST_F(JsonLinesAnalyticsTest, KilledWriterLosesAtMostTheLastSecond) {
     EXPECT_GE(last, killedAt - 1000 - 100) << "more than the last second was lost";
 }
 
-TEST_F(JsonLinesAnalyticsTest, FullDiskSaysSoOnceAndDropsTheEvents) {
-    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
-    log::Capture logged;
-    JsonLinesAnalytics sink("/dev/full");
-    sink.initialize();
-    for (int i = 0; i < 3; ++i) {
-        sink.designEvent("Lost:n:1");
-        sink.flush();
+// Something under the file's name that is not a regular file (a directory; a FIFO, which would hold open()
+// until a reader came; a device) is never written: one line, the events are dropped, the game goes on.
+TEST_F(JsonLinesAnalyticsTest, NotARegularFileIsRefusedWithOneLine) {
+    const fs::path fifo = dir / "fifo" / "analytics.jsonl";
+    const fs::path directory = dir / "directory" / "analytics.jsonl";
+    fs::create_directories(fifo.parent_path());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    fs::create_directories(directory);
+    for (const std::string path : {directory.string(), fifo.string(), std::string("/dev/full")}) {
+        SCOPED_TRACE(path);
+        log::Capture logged;
+        {
+            JsonLinesAnalytics sink(path);
+            sink.initialize();
+            for (int i = 0; i < 3; ++i) {
+                sink.designEvent("Lost:n:1");
+                sink.flush();
+            }
+            EXPECT_EQ(sink.buffered(), 0u);
+            sink.shutdown();
+        }
+        ASSERT_EQ(logged.lines().size(), 1u) << ::testing::PrintToString(logged.lines());
+        EXPECT_EQ(logged.lines()[0],
+                  "Analytics: cannot use " + path + " (not a regular file); events are dropped");
     }
-    EXPECT_EQ(sink.buffered(), 0u);
-    ASSERT_EQ(logged.entries().size(), 1u);
-    EXPECT_NE(logged.entries()[0].text.find("events are dropped"), std::string::npos);
-    EXPECT_NE(logged.entries()[0].text.find("/dev/full"), std::string::npos);
-}
-
-TEST_F(JsonLinesAnalyticsTest, UnwritableFileSaysSoOnceAndTheGameGoesOn) {
-    fs::create_directories(file);  // a directory where the file should be
-    log::Capture logged;
-    JsonLinesAnalytics sink(file);
-    sink.initialize();
-    for (int i = 0; i < 3; ++i) {
-        sink.designEvent("Lost:n:1");
-        sink.flush();
-    }
-    sink.shutdown();
-    EXPECT_EQ(logged.entries().size(), 1u);
-    EXPECT_TRUE(fs::is_directory(file));
+    EXPECT_TRUE(fs::is_directory(directory));
+    struct stat st {};
+    ASSERT_EQ(::stat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 TEST_F(JsonLinesAnalyticsTest, OpenPlacesTheFileInTheDataDirWithoutUpload) {
@@ -432,23 +434,4 @@ TEST_F(JsonLinesAnalyticsTest, FullFileRotatesIntoDotOne) {
     auto lines = readLines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[1]["id"], "After:a:1");
-}
-
-// A FIFO named analytics.jsonl would hold the game in open() until a reader came: refused, one line.
-TEST_F(JsonLinesAnalyticsTest, FifoIsRefusedWithoutWaiting) {
-    ASSERT_EQ(mkfifo(file.c_str(), 0644), 0);
-    log::Capture logged;
-    JsonLinesAnalytics sink(file);
-    sink.initialize();
-    for (int i = 0; i < 3; ++i) {
-        sink.designEvent("Lost:n:1");
-        sink.flush();
-    }
-    sink.shutdown();
-    ASSERT_EQ(logged.lines().size(), 1u);
-    EXPECT_EQ(logged.lines()[0],
-              "Analytics: cannot use " + file + " (not a regular file); events are dropped");
-    struct stat st {};
-    ASSERT_EQ(::stat(file.c_str(), &st), 0);
-    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
