@@ -3,9 +3,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <exception>
 #include <string>
 
 #include "app/Game.h"
+#include "app/Version.h"
+#include "platform/Assets.h"
 
 namespace {
 
@@ -36,9 +39,7 @@ CLI::Validator rateAbove0UpTo(double most) {
         "0<N<=" + std::to_string(static_cast<int>(most)));
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     app::Options o;
     CLI::App cli{"Pillion: a motorbike taxi game in one city, fifteen missions."};
     cli.add_flag("--headless", o.headless, "no window; fixed frame time");
@@ -61,9 +62,20 @@ int main(int argc, char** argv) {
     cli.add_option("--promo-url", o.promoUrl, "address of the promo catalogue (http or https)");
     cli.add_option("--ads", o.ads, "simulated ad network: fill, nofill, fail-to-show or slow")
         ->check(CLI::IsMember({"fill", "nofill", "fail-to-show", "slow"}));
+    // The assets folder is shown too: where an installed copy looks is the first question about a broken one.
+    cli.set_version_flag(
+        "--version",
+        [] {
+            std::string assets = platform::assets::root();
+            return std::string("pillion ") + app::kVersion + " (commit " + app::kCommit +
+                   ")\nassets: " + (assets.empty() ? "not found" : assets);
+        },
+        "print the version, the commit it was built from and the assets folder in use");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
+        return cli.exit(e);
+    } catch (const CLI::CallForVersion& e) {
         return cli.exit(e);
     } catch (const CLI::ParseError& e) {
         std::fprintf(stderr, "pillion: %s\nRun with --help for the options.\n", e.what());
@@ -79,4 +91,18 @@ int main(int argc, char** argv) {
     app::Game game(o);
     if (int rc = game.setUp()) return rc;
     return game.run();
+}
+
+}  // namespace
+
+// Whatever escapes a run ends it with its message rather than a bare abort.
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "pillion: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "pillion: stopped by an unknown exception\n");
+    }
+    return 1;
 }

@@ -163,6 +163,8 @@ public:
     virtual ~AdNetwork() = default;
 
     // Starts the network; `completion` runs on the main thread once it is ready.
+    // Taken by value: a network keeps it.
+    // NOLINTNEXTLINE(performance-unnecessary-value-param)
     virtual void initialize(std::function<void(const AdInitializationStatus&)> /*completion*/) {}
     // iOS-only: pause the app while a full-screen ad is displayed. Accepted and ignored elsewhere.
     virtual void setiOSAppPauseOnBackground(bool /*pause*/) {}

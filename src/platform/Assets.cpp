@@ -16,8 +16,11 @@ std::vector<fs::path> candidates() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) out.push_back(exe.parent_path().parent_path() / "share" / "pillion");
-#ifdef PILLION_SOURCE_ASSETS
-    out.push_back(PILLION_SOURCE_ASSETS);
+#if defined(PILLION_SOURCE_ASSETS) && defined(PILLION_BUILD_DIR)
+    // The source tree serves binaries that run from their build tree, never an installed copy, which must not
+    // come to depend on a checkout that may go away.
+    const std::string buildDir = fs::weakly_canonical(PILLION_BUILD_DIR, ec).string() + "/";
+    if (!ec && exe.string().compare(0, buildDir.size(), buildDir) == 0) out.push_back(PILLION_SOURCE_ASSETS);
 #endif
     return out;
 }

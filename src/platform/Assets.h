@@ -1,5 +1,6 @@
-// Assets: where the game's files (sounds, fonts, promo demo data) are found. Looked up, in order, in the folder
-// given with --assets, next to the executable (../share/pillion), and in the source tree the build came from.
+// Assets: where the game's files (sounds, fonts, promo demo data) are found. Looked up, in order, in the
+// folder given with --assets, next to the executable (../share/pillion), and, for a binary that runs from its
+// build tree, in the source tree the build came from.
 #pragma once
 
 #include <string>

@@ -14,7 +14,8 @@ namespace {
 double wavLength(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     char riff[12];
-    if (!in.read(riff, 12) || std::memcmp(riff, "RIFF", 4) || std::memcmp(riff + 8, "WAVE", 4)) return 0;
+    if (!in.read(riff, 12) || std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0)
+        return 0;
     std::uint32_t byteRate = 0;
     char hdr[8];
     while (in.read(hdr, 8)) {

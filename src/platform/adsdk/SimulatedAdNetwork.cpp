@@ -263,7 +263,7 @@ void SimulatedAdNetwork::Core::putUp(std::shared_ptr<FullScreenAd> ad, AdFormat 
     shownAt = now();
     rewardGranted = false;
     ++shown[static_cast<size_t>(format)];
-    post(1, [ad] { ad->raiseOpening(); });
+    post(1, [ad = std::move(ad)] { ad->raiseOpening(); });
 }
 
 void SimulatedAdNetwork::Core::closeCurrent() {

@@ -331,14 +331,14 @@ void JsonLinesAnalytics::initialize() {
 void JsonLinesAnalytics::designEvent(const std::string& eventId) {
     Record r("design");
     r.json["id"] = eventId;
-    emit(std::move(r));
+    emit(r);
 }
 
 void JsonLinesAnalytics::designEvent(const std::string& eventId, float value) {
     Record r("design");
     r.json["id"] = eventId;
     r.json["value"] = value;
-    emit(std::move(r));
+    emit(r);
 }
 
 void JsonLinesAnalytics::progressionEvent(ProgressionStatus status, const std::string& progression01,
@@ -348,7 +348,7 @@ void JsonLinesAnalytics::progressionEvent(ProgressionStatus status, const std::s
     r.json["progression01"] = progression01;
     r.json["progression02"] = progression02;
     r.json["score"] = score;
-    emit(std::move(r));
+    emit(r);
 }
 
 void JsonLinesAnalytics::adEvent(AdAction action, AdType type, const std::string& adNetwork,
@@ -358,7 +358,7 @@ void JsonLinesAnalytics::adEvent(AdAction action, AdType type, const std::string
     r.json["type"] = toString(type);
     r.json["ad_network"] = adNetwork;
     r.json["placement"] = placement;
-    emit(std::move(r));
+    emit(r);
 }
 
 void JsonLinesAnalytics::endSession() {
@@ -368,7 +368,7 @@ void JsonLinesAnalytics::endSession() {
     flush();
 }
 
-void JsonLinesAnalytics::emit(Record record) {
+void JsonLinesAnalytics::emit(const Record& record) {
     if (!sessionOpen) return;  // not initialised: dropped
     auto [iso, ms] = wallClock();
     nlohmann::ordered_json line = {{"time", iso}, {"unix_ms", ms}, {"session", session}, {"seq", seq++}};

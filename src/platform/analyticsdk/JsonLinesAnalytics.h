@@ -71,7 +71,7 @@ public:
 
 private:
     class Record;
-    void emit(Record record);
+    void emit(const Record& record);
     bool ensureOpen();
     // Moves a full file to .1 before `incoming` bytes would take it past kRotateBytes.
     void rotateIfFull(size_t incoming);

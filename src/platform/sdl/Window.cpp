@@ -119,7 +119,7 @@ bool Window::Impl::makeContext(bool es) {
     return true;
 }
 
-Window::Window(WindowOptions options) : impl(std::make_unique<Impl>()) {
+Window::Window(const WindowOptions& options) : impl(std::make_unique<Impl>()) {
     Impl& m = *impl;
     m.options = options;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {

@@ -52,7 +52,7 @@ struct FrameTiming {
 
 class Window {
 public:
-    explicit Window(WindowOptions options = {});
+    explicit Window(const WindowOptions& options = {});
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
