@@ -3,6 +3,10 @@
 // catalogues, failing icons, offline starts, and the store page a slot opens.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "platform/Time.h"
 #include "platform/net/CurlHttpClient.h"
 #include "platform/net/ImageCodec.h"
@@ -92,10 +96,7 @@ TEST_F(PromoIntegrationTest, EmptyCatalogueHidesThePanelForGood) {
     ASSERT_TRUE(run(5, [&] { return service().adsFetched; }));
     EXPECT_TRUE(service().fetchedAds.empty());
     EXPECT_FALSE(game->shown("AdsPanel"));
-    std::vector<std::string> lines = game->linesFrom("200");
-    ASSERT_GE(lines.size(), 4u);
-    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 4),
-              (std::vector<std::string>{"200", "[]", "0", "[]"}));
+    EXPECT_EQ(game->linesFrom("200"), (std::vector<std::string>{"200", "[]", "0"}));
 
     ASSERT_TRUE(ui::clickByName("MoreGamesClicked"));
     EXPECT_FALSE(game->shown("AdsPanel"));
@@ -173,21 +174,91 @@ TEST_F(PromoIntegrationTest, AnIconThatFailsLeavesItsSlotPolling) {
     EXPECT_EQ(server.hits("/icons/gone.png"), 1);
 }
 
-TEST_F(PromoIntegrationTest, MalformedRecordStopsProcessingButKeepsWhatCameBefore) {
+TEST_F(PromoIntegrationTest, WrongTypedRecordsAreSkippedAndBracesInStringsAreText) {
+    server.bytes("/icons/one.png", png);
+    launch("[" + record(1, "com.maker.{one}", true, server.url("/icons/one.png")) +
+           R"(,{"id":2,"bundle_id":5,"active":true},42,{"id":"4","active":true},)" +
+           record(5, "com.maker.five}", true, server.url("/icons/one.png")) + "]");
+    game->start();
+    ASSERT_TRUE(run(5, [&] { return service().adsFetched; }));
+    ASSERT_EQ(service().fetchedAds.size(), 2u);
+    EXPECT_EQ(service().fetchedAds[0]->bundle_id, "com.maker.{one}");
+    EXPECT_EQ(service().fetchedAds[1]->bundle_id, "com.maker.five}");
+    std::vector<std::string> lines = game->linesFrom("200");
+    ASSERT_GE(lines.size(), 6u);
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 2, lines.begin() + 6),
+              (std::vector<std::string>{
+                  "5", "ServerIconAD: skipped catalogue record 1: \"bundle_id\" is not a string",
+                  "ServerIconAD: skipped catalogue record 2: not an object",
+                  "ServerIconAD: skipped catalogue record 3: \"id\" is not a 32-bit integer"}));
+    EXPECT_TRUE(game->object("IconPlace0")->activeSelf());
+    EXPECT_TRUE(game->object("IconPlace1")->activeSelf());
+    ASSERT_TRUE(run(5, [&] { return service().fetchedAds[1]->ready; }));
+    EXPECT_EQ(server.hits("/icons/one.png"), 2);
+}
+
+TEST_F(PromoIntegrationTest, ABodyThatIsNoJsonArrayKeepsNothingAndIsNotFetchedAgain) {
     server.bytes("/icons/one.png", png);
     launch("[" + record(1, "com.maker.one", true, server.url("/icons/one.png")) +
-           ",{\"id\":2,\"bundle_id\":com.maker.broken}," +
-           record(3, "com.maker.three", true, server.url("/icons/one.png")) + "]");
+           R"(,{"id":2,"bundle_id":com.maker.broken}])");
     game->start();
     run(30);
-    ASSERT_EQ(service().fetchedAds.size(), 1u);
-    EXPECT_EQ(service().fetchedAds[0]->bundle_id, "com.maker.one");
+    EXPECT_TRUE(service().fetchedAds.empty());
     EXPECT_FALSE(service().adsFetched);
     EXPECT_EQ(server.hits("/catalogue.json"), 1);
     EXPECT_EQ(server.hits("/icons/one.png"), 0);
-    EXPECT_EQ(game->logs.count("fetched 0"), 0);
+    ASSERT_EQ(game->logs.entries().back().level, log::Level::Error);
+    EXPECT_EQ(
+        game->logs.entries().back().text.rfind("ServerIconAD: the catalogue is not usable: parse error", 0),
+        0u);
     for (const char* p : {"IconPlace0", "IconPlace1", "IconPlace2", "IconPlace3"})
         EXPECT_FALSE(game->object(p)->activeSelf()) << p;
+}
+
+// The catalogue cap admits about 11,000 records: only the first 64 are kept, only the icons some place or
+// slot can show are fetched, at most four at a time, and the body is logged once, cut to 2 KB.
+TEST_F(PromoIntegrationTest, ElevenThousandRecordsKeepSixtyFourAndFetchOnlyTheShownIcons) {
+    std::atomic<int> running = 0, most = 0, icons = 0;
+    server.on(R"(/i/(\d+)\.png)", [&](const httplib::Request&, httplib::Response& res) {
+        int now = ++running;
+        for (int seen = most; now > seen && !most.compare_exchange_weak(seen, now);) {
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        ++icons;
+        --running;
+        res.set_content(png, "image/png");
+    });
+    std::string body = "[";
+    for (int i = 0; i < 11000; ++i)
+        body += (i ? "," : "") + std::string(R"({"bundle_id":"b)") + std::to_string(i) +
+                R"(","active":true,"image_link":")" + server.url("/i/" + std::to_string(i) + ".png") + "\"}";
+    body += "]";
+    ASSERT_LT(body.size(), ServerIconAD::kCatalogueBytes);
+    launch(body);
+    game->start();
+    for (int index : {10, 30, 63, 64}) game->addSlot(index);  // 64 is past the kept records
+    ASSERT_TRUE(run(20, [&] { return service().adsFetched; }));
+    ASSERT_TRUE(run(20, [&] { return icons == 7 && game->iconShown("Slot63"); }));
+    run(2);
+
+    EXPECT_EQ(service().fetchedAds.size(), ServerIconAD::kKeptRecords);
+    EXPECT_EQ(icons, 7) << "places 0..3 and the slots' 10, 30, 63";
+    EXPECT_LE(most, ServerIconAD::kDownloadsAtOnce);
+    EXPECT_GE(most, 2) << "downloads run side by side";
+    EXPECT_FALSE(game->iconShown("Slot64"));
+    EXPECT_EQ(
+        game->logs.count("ServerIconAD: keeping the first 64 records to show; the rest of the catalogue is "
+                         "not read"),
+        1);
+    // The body once, cut to its first 2 KB; no line per record.
+    std::vector<std::string> lines = game->linesFrom("200");
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[1], body.substr(0, ServerIconAD::kLoggedBodyBytes) + "... (" +
+                            std::to_string(body.size()) + " bytes in all)");
+    int mentions = 0;
+    for (const std::string& l : game->logs.lines()) mentions += l.find("\"bundle_id\"") != std::string::npos;
+    EXPECT_EQ(mentions, 1);
+    EXPECT_LT(game->logs.lines().size(), 40u);
 }
 
 TEST_F(PromoIntegrationTest, SlotOpensOneStorePageWhoseIdIsTheBundleIdExactly) {

@@ -28,23 +28,83 @@ struct Scripted {
     ScriptedHttpClient* client = owned.get();
 };
 
-TEST(PromoCatalogueTest, CatalogueIsCutAtEveryClosingBrace) {
+TEST(PromoCatalogueTest, CatalogueIsReadAsOneJsonArray) {
+    auto active = [](const IconAd& ad) { return ad.active; };
     struct Case {
+        std::string name;
         std::string body;
-        std::vector<std::string> records;
+        size_t most;
+        std::vector<std::string> kept;  // bundle ids
+        std::vector<std::string> skipped;
+        bool full;
+        std::string failure;
     } cases[] = {
-        {"[]", {}},
-        {"", {}},
-        {"[{\"id\":1}]", {"{\"id\":1}"}},
-        {"[{\"id\":1},{\"id\":2}]", {"{\"id\":1}", "{\"id\":2}"}},
-        {"[{\"id\":1}, {\"id\":2}]", {"{\"id\":1}", " {\"id\":2}"}},  // a blank after the comma stays
-        {"}}", {"", ""}},                                             // nothing to drop: empty records
-        {"[{\"a\":\"x\"}junk", {"{\"a\":\"x\"}"}},  // what follows the last brace is ignored
+        {"empty array", "[]", 64, {}, {}, false, ""},
+        {"braces and brackets inside strings are text",
+         R"([{"bundle_id":"a}b{c","active":true,"hit_link":"},{]"}, {"bundle_id":"d","active":true}])",
+         64,
+         {"a}b{c", "d"},
+         {},
+         false,
+         ""},
+        {"inactive records are left out, not skipped",
+         R"([{"bundle_id":"off"},{"bundle_id":"on","active":true}])",
+         64,
+         {"on"},
+         {},
+         false,
+         ""},
+        {"elements that are no records are skipped, one line each",
+         R"([1, "x", null, [{"active":true}], {"active":"true"}, {"id":2147483648}, {"bundle_id":5},)"
+         R"( {"image_link":{"url":"x"}}, {"bundle_id":"ok","active":true}])",
+         64,
+         {"ok"},
+         {"record 0: not an object", "record 1: not an object", "record 2: not an object",
+          "record 3: not an object", "record 4: \"active\" is not a boolean",
+          "record 5: \"id\" is not a 32-bit integer", "record 6: \"bundle_id\" is not a string",
+          "record 7: \"image_link\" is not a string"},
+         false,
+         ""},
+        {"reading stops at the cap, so what follows is not read",
+         R"([{"bundle_id":"1","active":true},{"bundle_id":"2"},{"bundle_id":"3","active":true}, garbage)",
+         2,
+         {"1", "3"},
+         {},
+         true,
+         ""},
+        {"not an array", R"({"bundle_id":"a","active":true})", 64, {}, {}, false, "not a JSON array"},
+        {"nested too deep",
+         "[" + std::string(70, '[') + std::string(70, ']') + "]",
+         64,
+         {},
+         {},
+         false,
+         "nested too deep (more than 64 levels)"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.body);
-        EXPECT_EQ(PromoCatalogue::records(c.body), c.records);
+        SCOPED_TRACE(c.name);
+        PromoCatalogue::Reading r = PromoCatalogue::read(c.body, active, c.most);
+        std::vector<std::string> kept;
+        for (const IconAd& ad : r.kept) kept.push_back(ad.bundle_id);
+        EXPECT_EQ(kept, c.kept);
+        EXPECT_EQ(r.skipped, c.skipped);
+        EXPECT_EQ(r.skippedCount, c.skipped.size());
+        EXPECT_EQ(r.full, c.full);
+        EXPECT_EQ(r.failure, c.failure);
     }
+
+    // A body that breaks off keeps nothing, not even the records before the break.
+    PromoCatalogue::Reading cut =
+        PromoCatalogue::read(R"([{"bundle_id":"a","active":true},{"bundle)", active, 64);
+    EXPECT_TRUE(cut.kept.empty());
+    EXPECT_EQ(cut.failure.rfind("parse error", 0), 0u) << cut.failure;
+    // Skip lines are bounded; the rest are counted.
+    std::string ones = "[1";
+    for (int i = 1; i < 40; ++i) ones += ",1";
+    PromoCatalogue::Reading many = PromoCatalogue::read(ones + "]", active, 64);
+    EXPECT_EQ(many.records, 40u);
+    EXPECT_EQ(many.skipped.size(), PromoCatalogue::kSkipLines);
+    EXPECT_EQ(many.skippedCount, 40u);
 }
 
 TEST(IconAdTest, RecordsAreReadByKeyName) {
@@ -122,20 +182,15 @@ protected:
     }
 };
 
-TEST_F(ServerIconADTest, CatalogueIsLoggedSplitFilteredAndShown) {
+TEST_F(ServerIconADTest, CatalogueIsLoggedFilteredAndShown) {
     std::string body = threeRecords();
     http.client->answer(kCatalogue, ScriptedHttpClient::Reply::ok(body));
     http.client->answer("http://promo.test/a.png", ScriptedHttpClient::Reply::ok(pngA));
     game.start();
     game.engine.runFrames(5);
 
-    auto records = PromoCatalogue::records(body);
-    std::vector<std::string> expected = {"200",      body,       "3",         records[0],
-                                         records[1], records[2], "fetched 0", body};
-    std::vector<std::string> lines = game.linesFrom("200");
-    ASSERT_GE(lines.size(), expected.size());
-    lines.resize(expected.size());
-    EXPECT_EQ(lines, expected);
+    // The status, the body once, the number of records, each icon download started.
+    EXPECT_EQ(game.linesFrom("200"), (std::vector<std::string>{"200", body, "3", "fetched 0"}));
 
     ServerIconAD* s = game.service();
     ASSERT_TRUE(s);
@@ -182,8 +237,7 @@ TEST_F(ServerIconADTest, AnyAnswerButA200IsLoggedAndAskedAgainAfterTheWait) {
                                          "HTTP 301",
                                          "200",
                                          "[]",
-                                         "0",
-                                         "[]"};
+                                         "0"};
     std::vector<std::string> lines = game.linesFrom("204");
     ASSERT_GE(lines.size(), expected.size());
     lines.resize(expected.size());
@@ -222,19 +276,45 @@ TEST_F(ServerIconADTest, ALaterServiceObjectIsDestroyedAndItsButtonAdopted) {
     EXPECT_TRUE(button->activeSelf());
 }
 
-TEST_F(ServerIconADTest, MoreKeptRecordsThanPlacesShowOnlyThePlaces) {
+TEST_F(ServerIconADTest, IconsComeOnlyForPlacesAndSlotsAtMostFourAtOnce) {
     std::string body = "[";
-    for (int i = 0; i < 6; ++i)
-        body +=
-            (i ? "," : "") + record(i, "com.maker.app" + std::to_string(i), true, "http://promo.test/a.png");
+    for (int i = 0; i < 12; ++i)
+        body += (i ? "," : "") + record(i, "com.maker.app" + std::to_string(i), true,
+                                        "http://promo.test/" + std::to_string(i) + ".png");
     http.client->answer(kCatalogue, ScriptedHttpClient::Reply::ok(body + "]"));
-    http.client->answer("http://promo.test/a.png", ScriptedHttpClient::Reply::ok(pngA));
+    for (int i = 0; i < 12; ++i)
+        http.client->answer("http://promo.test/" + std::to_string(i) + ".png", {200, pngA, {}, 6});
     game.start();
-    game.engine.runFrames(4);
-    EXPECT_EQ(game.service()->fetchedAds.size(), 6u);
-    EXPECT_EQ(http.client->count("http://promo.test/a.png"), 6) << "every kept record's icon is fetched";
+    // Slots that start before the catalogue comes ask for their icons too (index 20 has no record).
+    for (int index : {5, 7, 9, 20}) game.addSlot(index);
+    int most = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+        game.engine.runFrames(1);
+        most = std::max(most, http.client->inFlight());
+    }
+    ServerIconAD* s = game.service();
+    ASSERT_EQ(s->fetchedAds.size(), 12u);
     for (int k = 0; k < 4; ++k) EXPECT_TRUE(game.object("IconPlace" + std::to_string(k))->activeSelf()) << k;
-    EXPECT_EQ(game.logs.count("fetched 5"), 1);
+    EXPECT_EQ(most, ServerIconAD::kDownloadsAtOnce);
+    // Places 0..3 and the slots' 5, 7, 9, in that order; 2 (Slot2) and 0 (PromoSlot) only once.
+    std::vector<std::string> icons(http.client->requests.begin() + 1, http.client->requests.end());
+    EXPECT_EQ(icons, (std::vector<std::string>{"http://promo.test/0.png", "http://promo.test/1.png",
+                                               "http://promo.test/2.png", "http://promo.test/3.png",
+                                               "http://promo.test/5.png", "http://promo.test/7.png",
+                                               "http://promo.test/9.png"}));
+    for (int k = 0; k < 12; ++k) {
+        bool wanted = k < 4 || k == 5 || k == 7 || k == 9;
+        EXPECT_EQ(s->fetchedAds[static_cast<size_t>(k)]->ready, wanted) << k;
+        EXPECT_EQ(game.logs.count("fetched " + std::to_string(k)), wanted ? 1 : 0) << k;
+    }
+
+    // A slot that comes later asks then; its icon is shown at a later poll. Asking twice fetches once.
+    game.addSlot(11);
+    s->requestIcon(11);
+    ASSERT_TRUE(game.engine.runUntil([&] { return game.iconShown("Slot11"); }, 15));
+    EXPECT_EQ(http.client->count("http://promo.test/11.png"), 1);
+    EXPECT_TRUE(game.iconShown("Slot5"));
+    EXPECT_FALSE(game.iconShown("Slot20"));
 }
 
 TEST_F(ServerIconADTest, PanelOperations) {

@@ -53,39 +53,44 @@ void HttpClient::start(const HttpRequestRef& request) {
 
 void HttpClient::complete(const HttpRequestRef& request, long status, std::string body,
                           const std::string& transferError) {
+    if (!settle(request, status, body, transferError))
+        request->finish(decoded(status, std::move(body), request->limits.maxImageSide));
+}
+
+bool HttpClient::settle(const HttpRequestRef& request, long status, std::string& body,
+                        const std::string& transferError) {
     HttpResponse r;
     r.responseCode = status;
     if (!transferError.empty()) {
         r.isNetworkError = true;
         r.error = transferError;
-        request->finish(std::move(r));
-        return;
-    }
-    if (body.size() > request->limits.maxBodyBytes) {
+    } else if (body.size() > request->limits.maxBodyBytes) {
         r.isNetworkError = true;
         r.error = "response body exceeds " + std::to_string(request->limits.maxBodyBytes) + " bytes";
-        request->finish(std::move(r));
-        return;
-    }
-    if (status >= 400) {
+    } else if (status >= 400) {
         r.isHttpError = true;
         r.error = "HTTP " + std::to_string(status);
         r.text = std::move(body);
-        request->finish(std::move(r));
-        return;
-    }
-    if (request->kind == HttpRequest::Kind::Image) {
-        std::string why;
-        r.texture = net::decodeImage(body, request->limits.maxImageSide, why);
-        if (!r.texture) {
-            r.isNetworkError = true;
-            r.error = why;
-            r.text = std::move(body);
-        }
+    } else if (request->kind == HttpRequest::Kind::Image) {
+        return false;
     } else {
         r.text = std::move(body);
     }
     request->finish(std::move(r));
+    return true;
+}
+
+HttpResponse HttpClient::decoded(long status, std::string body, int maxImageSide) {
+    HttpResponse r;
+    r.responseCode = status;
+    std::string why;
+    r.texture = net::decodeImage(body, maxImageSide, why);
+    if (!r.texture) {
+        r.isNetworkError = true;
+        r.error = why;
+        r.text = std::move(body);
+    }
+    return r;
 }
 
 }  // namespace platform

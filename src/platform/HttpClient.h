@@ -96,6 +96,12 @@ protected:
     // and finishes the request. `transferError` is empty when the transfer itself succeeded.
     static void complete(const HttpRequestRef& request, long status, std::string body,
                          const std::string& transferError);
+    // complete() in two halves, for clients that decode images away from the main thread. settle() finishes
+    // every answer but a good one to an image request, which it leaves in `body` and returns false for; then
+    // decoded() (safe on any thread) makes that answer's response, for request->finish() on the main thread.
+    static bool settle(const HttpRequestRef& request, long status, std::string& body,
+                       const std::string& transferError);
+    static HttpResponse decoded(long status, std::string body, int maxImageSide);
 
 private:
     HttpRequestRef send(HttpRequest::Kind kind, const std::string& url, HttpLimits limits);

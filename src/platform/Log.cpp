@@ -53,6 +53,15 @@ void error(const std::string& text) {
     write(Level::Error, text);
 }
 
+std::string shortened(const std::string& text, std::size_t bytes) {
+    if (text.size() <= bytes) return text;
+    std::size_t cut = bytes;
+    // Back off continuation bytes (10xxxxxx) so the cut falls at the start of a character; a character has
+    // at most three of them (past that the text is not UTF-8 and any cut will do).
+    for (int i = 0; i < 3 && cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80; ++i) --cut;
+    return text.substr(0, cut) + "... (" + std::to_string(text.size()) + " bytes in all)";
+}
+
 void openFile(const std::string& dir) {
     State& s = state();
     try {

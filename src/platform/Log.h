@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,6 +19,10 @@ struct Line {
 
 void info(const std::string& text);
 void error(const std::string& text);
+
+// `text` cut to its first `bytes` bytes for a log line (never inside a UTF-8 character), with a note of its
+// full size when cut; unchanged when it fits.
+std::string shortened(const std::string& text, std::size_t bytes);
 
 inline constexpr const char* kFileName = "pillion.log";
 inline constexpr size_t kRotateBytes = 5u << 20;  // then pillion.log becomes pillion.1.log ...

@@ -26,6 +26,7 @@ public:
     std::shared_ptr<const platform::ui::Pixels> myTexture;  // the icon's pixels, owned by the game
     bool ready = false;                                     // the icon arrived and spriteRunTime is made
     platform::ui::PictureRef spriteRunTime;  // the whole icon, pivot at its centre, 100 px a unit
+    bool iconRequested = false;              // its download was queued (once a process, whatever its outcome)
 
     // Parses one JSON object into a new record by key name (see PromoCatalogue::parseRecord); nothing when
     // the text is not such a record.

@@ -4,6 +4,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "platform/JsonReader.h"
 #include "platform/net/Url.h"
 
 namespace {
@@ -46,28 +47,63 @@ bool readInt32(const json& j, const char* key, std::int32_t& out) {
     return false;
 }
 
-}  // namespace
-
-std::optional<IconAd> PromoCatalogue::parseRecord(const std::string& text) {
-    json j = json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (j.is_discarded() || !j.is_object()) return std::nullopt;
-    IconAd ad;
-    if (!readInt32(j, "id", ad.id) || !readString(j, "bundle_id", ad.bundle_id) ||
-        !readString(j, "image_url", ad.image_url) || !readBool(j, "active", ad.active) ||
-        !readString(j, "image_link", ad.image_link) || !readString(j, "hit_link", ad.hit_link))
+// One record from a JSON value; nothing, with `why` set, when it is not an object or a key has the wrong
+// type.
+std::optional<IconAd> fromJson(const json& j, std::string& why) {
+    if (!j.is_object()) {
+        why = "not an object";
         return std::nullopt;
+    }
+    IconAd ad;
+    const char* wrong = !readInt32(j, "id", ad.id)                    ? "\"id\" is not a 32-bit integer"
+                        : !readString(j, "bundle_id", ad.bundle_id)   ? "\"bundle_id\" is not a string"
+                        : !readString(j, "image_url", ad.image_url)   ? "\"image_url\" is not a string"
+                        : !readBool(j, "active", ad.active)           ? "\"active\" is not a boolean"
+                        : !readString(j, "image_link", ad.image_link) ? "\"image_link\" is not a string"
+                        : !readString(j, "hit_link", ad.hit_link)     ? "\"hit_link\" is not a string"
+                                                                      : nullptr;
+    if (wrong) {
+        why = wrong;
+        return std::nullopt;
+    }
     return ad;
 }
 
-std::vector<std::string> PromoCatalogue::records(const std::string& body) {
-    std::vector<std::string> records;
-    size_t begin = 0;
-    for (size_t close = body.find('}'); close != std::string::npos; close = body.find('}', begin)) {
-        std::string piece = body.substr(begin, close - begin);
-        records.push_back(piece.empty() ? std::string() : piece.substr(1) + "}");
-        begin = close + 1;
+}  // namespace
+
+std::optional<IconAd> PromoCatalogue::parseRecord(const std::string& text) {
+    json j;
+    if (!platform::JsonReader::parse(text, j).ok()) return std::nullopt;
+    std::string why;
+    return fromJson(j, why);
+}
+
+PromoCatalogue::Reading PromoCatalogue::read(const std::string& body,
+                                             const std::function<bool(const IconAd&)>& keep,
+                                             std::size_t most) {
+    Reading r;
+    platform::JsonReader::Result result =
+        platform::JsonReader::forEachElement<json>(body, [&](json& element) {
+            std::string why;
+            std::optional<IconAd> ad = fromJson(element, why);
+            if (!ad) {
+                if (r.skipped.size() < kSkipLines)
+                    r.skipped.push_back("record " + std::to_string(r.records) + ": " + why);
+                ++r.skippedCount;
+            } else if (keep(*ad)) {
+                r.kept.push_back(std::move(*ad));
+            }
+            ++r.records;
+            r.full = r.kept.size() >= most;
+            return !r.full;
+        });
+    if (!result.ok()) {
+        // All or nothing: a body that breaks off is no catalogue, whatever came before the break.
+        Reading none;
+        none.failure = result.message;
+        return none;
     }
-    return records;
+    return r;
 }
 
 std::string PromoCatalogue::storePageUrl(const std::string& storeAddress, const std::string& bundleId) {

@@ -77,30 +77,8 @@ Sequence ServerIconAD::GetRequest(std::string uri) {
         co_return;
     }
 
-    const std::string body = response.text;
-    log::info(body);
-    std::vector<std::string> records = PromoCatalogue::records(body);
-    log::info(std::to_string(records.size()));
-    for (size_t i = 0; i < records.size(); ++i) {
-        log::info(records[i]);
-        std::optional<IconAd> ad = IconAd::CreateIconFromJSON(records[i]);
-        if (!ad) {
-            // What came before stays; the catalogue is neither filtered nor shown, and not fetched again.
-            log::error("ServerIconAD: catalogue record " + std::to_string(i) + " is not a JSON record");
-            co_return;
-        }
-        fetchedAds.push_back(std::make_shared<IconAd>(std::move(*ad)));
-    }
-
-    const std::string self = services().device->applicationIdentifier();
-    std::erase_if(fetchedAds,
-                  [&](const std::shared_ptr<IconAd>& ad) { return !ad->active || ad->bundle_id == self; });
-
-    for (size_t k = 0; k < fetchedAds.size(); ++k) {
-        log::info("fetched " + std::to_string(k));
-        startSequence(GetTextureForAds(fetchedAds[k]));
-    }
-    log::info(body);
+    if (!process(response.text)) co_return;
+    startDownloads();
     adsFetched = true;
 
     size_t shown = std::min(fetchedAds.size(), iconsPlacements.size());
@@ -110,9 +88,67 @@ Sequence ServerIconAD::GetRequest(std::string uri) {
         if (GameObject* panel = AdsPanel.get()) panel->setActive(false);
 }
 
+bool ServerIconAD::process(const std::string& body) {
+    // Once, and cut: a catalogue may fill its 1 MB cap, and the log is no place for it.
+    log::info(log::shortened(body, kLoggedBodyBytes));
+    const std::string self = services().device->applicationIdentifier();
+    PromoCatalogue::Reading reading = PromoCatalogue::read(
+        body, [&](const IconAd& ad) { return ad.active && ad.bundle_id != self; }, kKeptRecords);
+    if (!reading.failure.empty()) {
+        // Nothing is kept, filtered or shown, and the catalogue is not fetched again.
+        log::error("ServerIconAD: the catalogue is not usable: " + reading.failure);
+        return false;
+    }
+    log::info(std::to_string(reading.records));
+    for (const std::string& line : reading.skipped) log::info("ServerIconAD: skipped catalogue " + line);
+    if (reading.skippedCount > reading.skipped.size())
+        log::info("ServerIconAD: skipped " + std::to_string(reading.skippedCount - reading.skipped.size()) +
+                  " more catalogue records");
+    if (reading.full)
+        log::info("ServerIconAD: keeping the first " + std::to_string(kKeptRecords) +
+                  " records to show; the rest of the catalogue is not read");
+    for (IconAd& ad : reading.kept) fetchedAds.push_back(std::make_shared<IconAd>(std::move(ad)));
+
+    // The icons that can be shown now: the panel's places, and those of the slots that asked already.
+    for (size_t k = 0; k < std::min(fetchedAds.size(), iconsPlacements.size()); ++k)
+        wantedIcons.insert(static_cast<std::int32_t>(k));
+    for (std::int32_t k : wantedIcons) queueIcon(k);
+    wantedIcons.clear();
+    return true;
+}
+
+void ServerIconAD::requestIcon(std::int32_t index) {
+    if (!adsFetched) {
+        wantedIcons.insert(index);
+        return;
+    }
+    queueIcon(index);
+    startDownloads();
+}
+
+void ServerIconAD::queueIcon(std::int32_t index) {
+    if (index < 0 || static_cast<size_t>(index) >= fetchedAds.size()) return;
+    IconAd& ad = *fetchedAds[static_cast<size_t>(index)];
+    if (ad.iconRequested) return;
+    ad.iconRequested = true;
+    iconQueue.push_back(static_cast<size_t>(index));
+}
+
+void ServerIconAD::startDownloads() {
+    while (downloadsRunning < kDownloadsAtOnce && !iconQueue.empty()) {
+        size_t k = iconQueue.front();
+        iconQueue.pop_front();
+        ++downloadsRunning;
+        log::info("fetched " + std::to_string(k));
+        startSequence(GetTextureForAds(fetchedAds[k]));
+    }
+}
+
 Sequence ServerIconAD::GetTextureForAds(std::shared_ptr<IconAd> ad) {
     HttpRequestRef request = services().http->getImage(ad->image_link, {kIconBytes, kIconSide});
     co_await finished(request);
+    --downloadsRunning;
+    startDownloads();
     const HttpResponse& response = request->response();
     if (response.isNetworkError || response.isHttpError || !response.texture) {
         log::info("www.isNetworkError || www.isHttpError");

@@ -1,15 +1,22 @@
 // ServerIconAD: the cross-promotion service. One instance lives for the whole process: the first scene that
 // holds one creates it and it survives every scene change; a later newcomer is destroyed at once. It fetches
-// the promo catalogue once, keeps the active records that are not this game, downloads their icons side by
-// side, drives the more-games panel and, in every scene, switches between the main menu and the level
+// the promo catalogue once, keeps the first active records that are not this game, downloads the icons that
+// can be shown, drives the more-games panel and, in every scene, switches between the main menu and the level
 // selection on a back-key press that the scene itself left unused. The icon slots (TSIconAds) poll it.
 //
 // Fetch retries: offline, and also after a failed answer (no connection, or a status other than 200), the
 // next attempt comes after `waitTime` seconds of game time, which grows 1, 2 ... 10 s and then stays at 10.
+//
+// Bounds, whatever the server sends: the catalogue is read as one JSON array and only up to its
+// kKeptRecords-th kept record; an icon is downloaded only for a record that has a place in the panel or a
+// slot asking for it (requestIcon), once, at most kDownloadsAtOnce at a time, and decoded off the main
+// thread by the HTTP client; the body is logged once, cut to kLoggedBodyBytes.
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,6 +33,9 @@ public:
     static constexpr std::size_t kIconBytes = 4u << 20;
     static constexpr int kIconSide = 1024;
     static constexpr std::int32_t kLongestWait = 10;
+    static constexpr std::size_t kKeptRecords = 64;
+    static constexpr int kDownloadsAtOnce = 4;
+    static constexpr std::size_t kLoggedBodyBytes = 2048;
     static constexpr const char* kClickBoxName = "ClickBox";
 
     std::string fetchURL;                             // the catalogue's address (scene setting)
@@ -53,6 +63,9 @@ public:
     void ShowAdIcon(int index);
     // Main menu -> level selection; any other scene -> main menu. The time scale is set back to 1 first.
     void SwitchScene();
+    // Asks for record `index`'s icon, for a slot that shows that index: it is downloaded once the catalogue
+    // is in, unless it already was (or failed). The panel's places are asked for by the service itself.
+    void requestIcon(std::int32_t index);
 
     void awake() override;
     void update() override;
@@ -65,4 +78,14 @@ private:
     platform::Sequence GetRequest(std::string uri);
     platform::Sequence GetTextureForAds(std::shared_ptr<IconAd> ad);
     void growWait();
+    // Takes the records of a 200 answer; false when the body is no catalogue (nothing is kept then).
+    bool process(const std::string& body);
+    // Queues record `index`'s icon unless there is no such record or it was queued before.
+    void queueIcon(std::int32_t index);
+    // Starts queued icon downloads while fewer than kDownloadsAtOnce run.
+    void startDownloads();
+
+    std::set<std::int32_t> wantedIcons;  // indices slots asked for before the catalogue came
+    std::deque<size_t> iconQueue;        // promo indices whose download waits for a free place
+    int downloadsRunning = 0;
 };

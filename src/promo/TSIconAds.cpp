@@ -20,6 +20,8 @@ void TSIconAds::awake() {
 }
 
 void TSIconAds::start() {
+    // The service downloads only the icons some place or slot can show: this one's index is one of them.
+    if (ServerIconAD* service = ServerIconAD::serverAdInstance.get()) service->requestIcon(indexOfAd);
     startSequence(WaitForAdsToBeFetched());
 }
 
@@ -36,6 +38,7 @@ Sequence TSIconAds::WaitForAdsToBeFetched() {
             ShowAdIcon();
             co_return;
         }
+        service->requestIcon(indexOfAd);  // for a slot that started before any service existed
     }
     startSequence(WaitForAdsToBeFetched());
 }

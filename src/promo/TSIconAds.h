@@ -1,8 +1,9 @@
 // TSIconAds: an icon slot, a button with an image that shows promo record `indexOfAd`'s icon once the service
 // (ServerIconAD) has it and opens that app's store page when pressed. Until then the slot is invisible and
-// not pressable, and asks the service again every `waitTime` seconds of game time. A slot whose index the
-// catalogue does not reach, or whose record is inactive, gives up and stays hidden; one whose icon never
-// arrives keeps asking for the life of its scene.
+// not pressable, and asks the service again every `waitTime` seconds of game time; the service downloads an
+// icon only for records that a slot or a place of its panel can show, so the slot asks for its own. A slot
+// whose index the catalogue does not reach, or whose record is inactive, gives up and stays hidden; one whose
+// icon never arrives keeps asking for the life of its scene.
 #pragma once
 
 #include <cstdint>

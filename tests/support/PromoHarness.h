@@ -76,6 +76,17 @@ struct PromoGame {
         return image->enabled() && button->enabled() && image->picture &&
                o->getComponent<TSIconAds>()->showingAd;
     }
+    // A further slot for promo index `index`, "Slot<index>" on scene 0's canvas; it first acts next frame.
+    TSIconAds* addSlot(int index) {
+        GameObject* slot =
+            scenes::ui::node(*engine.activeScene(), object("Canvas"), "Slot" + std::to_string(index),
+                             scenes::ui::kBottomLeft, {20, -20}, {100, 100});
+        slot->addComponent<ui::Image>();
+        slot->addComponent<ui::Button>();
+        auto* component = slot->addComponent<TSIconAds>();
+        component->indexOfAd = index;
+        return component;
+    }
     // The log lines from the first line equal to `first` on (empty if there is none).
     std::vector<std::string> linesFrom(const std::string& first) const {
         std::vector<std::string> all = logs.lines();

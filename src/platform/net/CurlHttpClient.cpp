@@ -41,9 +41,13 @@ CurlHttpClient::CurlHttpClient() : CurlHttpClient(Config{}) {}
 CurlHttpClient::CurlHttpClient(Config config) : cfg(std::move(config)) {
     initCurlOnce();
     multi = curl_multi_init();
+    decoder = std::make_unique<ImageDecoder>(&HttpClient::decoded, [m = multi] {
+        if (m) curl_multi_wakeup(static_cast<CURLM*>(m));
+    });
 }
 
 CurlHttpClient::~CurlHttpClient() {
+    decoder.reset();  // its thread wakes `multi`: it ends first
     auto* m = static_cast<CURLM*>(multi);
     for (auto& [easy, t] : transfers) {
         curl_multi_remove_handle(m, t->easy);
@@ -86,6 +90,7 @@ void CurlHttpClient::start(const HttpRequestRef& request) {
 }
 
 void CurlHttpClient::poll() {
+    decoder->finishDecoded();
     if (transfers.empty()) return;
     auto* m = static_cast<CURLM*>(multi);
     int running = 0;
@@ -116,11 +121,16 @@ void CurlHttpClient::finishTransfer(void* easy, int curlCode) {
         error = t->errorText[0] ? std::string(t->errorText) : std::string(curl_easy_strerror(code));
     }
     curl_easy_cleanup(t->easy);
-    complete(t->request, status, std::move(t->body), error);
+    if (!settle(t->request, status, t->body, error))
+        decoder->push(std::move(t->request), status, std::move(t->body));
 }
 
 void CurlHttpClient::waitForActivity(int milliseconds) {
-    if (transfers.empty() || milliseconds <= 0) return;
+    if (milliseconds <= 0) return;
+    if (transfers.empty()) {
+        if (decoder->pending() > 0) decoder->waitForDecoded(milliseconds);
+        return;
+    }
     int ready = 0;
     curl_multi_poll(static_cast<CURLM*>(multi), nullptr, 0, milliseconds, &ready);
 }

@@ -1,7 +1,8 @@
 // CurlHttpClient: the real HTTP client, on libcurl's multi interface. Nothing blocks: start() queues a
 // transfer, poll() (once per frame, from the engine) advances every transfer as far as its sockets allow and
-// finishes the requests that are done. Name resolution runs on curl's resolver threads; everything else on
-// the main thread.
+// finishes the requests that are done. Name resolution runs on curl's resolver threads and pictures decode on
+// the ImageDecoder's thread (their requests finish in a later poll()); everything else runs on the main
+// thread.
 //
 // Each transfer: http and https only (redirects too), at most 5 redirects, 10 s to connect, 30 s in all, the
 // body cut off at the request's cap (compressed answers are capped after decompression).
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "platform/HttpClient.h"
+#include "platform/net/ImageDecoder.h"
 
 namespace platform::net {
 
@@ -31,7 +33,8 @@ public:
     CurlHttpClient& operator=(const CurlHttpClient&) = delete;
 
     void poll() override;
-    int inFlight() const override { return static_cast<int>(transfers.size()); }
+    // Transfers running and pictures still decoding.
+    int inFlight() const override { return static_cast<int>(transfers.size()) + decoder->pending(); }
     void waitForActivity(int milliseconds) override;
 
     struct Transfer;  // one running transfer (defined in the .cpp)
@@ -45,6 +48,7 @@ private:
     Config cfg;
     void* multi = nullptr;                                 // CURLM*, kept out of this header
     std::map<void*, std::unique_ptr<Transfer>> transfers;  // by CURL* easy handle
+    std::unique_ptr<ImageDecoder> decoder;                 // wakes `multi`: goes before it
 };
 
 }  // namespace platform::net
