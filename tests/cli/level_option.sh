@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # --level N starts like the real road minus the two menus: the ad manager (initialised once the privacy policy
 # is accepted), the promo service and the analytics start are there, so the rewarded continue after a failed
-# countdown works and analytics.jsonl holds the run; any N outside 1-15 starts mission 1.
+# countdown works and analytics.jsonl holds the run (on a fresh install the ads wait for the policy, and the back
+# key closes the no-video message and leaves the fail panel for the menu); any N outside 1-15 starts mission 1.
 # Usage: level_option.sh PILLION_BINARY TESTS_DIR
 set -u
 bin=$1
