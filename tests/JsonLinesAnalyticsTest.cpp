@@ -184,7 +184,7 @@ TEST_F(JsonLinesAnalyticsTest, NotARegularFileIsRefusedWithOneLine) {
     fs::create_directories(fifo.parent_path());
     ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
     fs::create_directories(directory);
-    for (const std::string path : {directory.string(), fifo.string(), std::string("/dev/full")}) {
+    for (const std::string& path : {directory.string(), fifo.string(), std::string("/dev/full")}) {
         SCOPED_TRACE(path);
         log::Capture logged;
         {

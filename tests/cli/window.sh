@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The game in its window with no X server at all (SDL_VIDEODRIVER=offscreen): --screenshot writes frame N as a
 # 1280x720 PNG and exits; the script command `shot` writes pictures mid-run; in a headless run `shot` fails
-# the script (exit 2) and writes nothing; the mixer's sound reaches the audio device.
+# the script (exit 2) and writes nothing; the mixer's sound reaches the audio device; SIGTERM quits the window
+# the ordinary way.
 set -u
 bin=$1
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+pid=
+trap 'kill -9 $pid 2>/dev/null; rm -rf "$work"' EXIT
 fail=0
 ok() { echo "ok   $1"; }
 bad() { echo "FAIL $1"; shift; printf '%s\n' "$@"; fail=1; }
@@ -73,4 +75,17 @@ if [ $rc = 0 ] && python3 -c "import sys; sys.exit(0 if float('${peak:-0}') > 0.
 else
     bad sound-reaches-the-device "rc=$rc" "peak=$peak"
 fi
+
+# A service manager's stop (or a closed terminal) while the window is up: the quit is reported and written.
+"$bin" --data-dir "$work/sig" >/dev/null 2>&1 &
+pid=$!
+for _ in $(seq 100); do grep -q GameStarted "$work/sig/analytics.jsonl" 2>/dev/null && break; sleep 0.1; done
+kill -TERM $pid; wait $pid; rc=$?
+ids=$(grep -o '"id":"[^"]*"' "$work/sig/analytics.jsonl" | tr '\n' ' ')
+if [ $rc = 143 ] && [ "$ids" = '"id":"MainMenu:GameStarted:1" "id":"MainMenu:QuitGame:1" ' ]; then
+    ok sigterm-quits-the-window
+else
+    bad sigterm-quits-the-window "rc=$rc" "$ids"
+fi
+pid=
 exit $fail
