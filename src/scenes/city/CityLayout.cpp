@@ -57,7 +57,7 @@ bool trimOutOf(Box& b, const Clearing& k) {
     Vec2 lo(b.center.x - b.size.x * 0.5f, b.center.z - b.size.z * 0.5f);
     Vec2 hi(b.center.x + b.size.x * 0.5f, b.center.z + b.size.z * 0.5f);
     float bestArea = 0;
-    Vec2 bestLo, bestHi;
+    Vec2 bestLo{}, bestHi{};  // set with bestArea; read only when it is above 0
     for (int axis = 0; axis < 2; ++axis)
         for (int side = 0; side < 2; ++side) {
             Vec2 l = lo, h = hi;
