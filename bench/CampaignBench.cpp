@@ -9,6 +9,7 @@
 
 #include "app/Game.h"
 #include "platform/Log.h"
+#include "scenes/Scenes.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ void BM_Campaign(benchmark::State& state) {
     fs::path data = fs::temp_directory_path() / ("pillion-campaign-bench-" + std::to_string(::getpid()));
     for (auto _ : state) {
         fs::remove_all(data);  // a first launch: nothing unlocked yet
+        scenes::resetProcessState();
         app::Options options;
         options.headless = true;
         options.campaign = true;
@@ -35,5 +37,5 @@ void BM_Campaign(benchmark::State& state) {
 
 }  // namespace
 
-// One campaign takes a few seconds; the process starts fresh, as a launch does.
+// One campaign takes a few seconds.
 BENCHMARK(BM_Campaign)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

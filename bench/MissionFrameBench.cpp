@@ -1,5 +1,6 @@
-// Simulation and game logic per frame of the real gameplay scene, for each mission: the briefing dismissed, the
-// autopilot riding, cut-scenes and the countdown running as in play. No window: rendering is measured apart.
+// Simulation and game logic per frame of the real gameplay scene, for each mission: the briefing dismissed,
+// the autopilot riding, cut-scenes and the countdown running as in play. No window: rendering is measured
+// apart.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -16,6 +17,7 @@ namespace {
 
 void BM_MissionFrame(benchmark::State& state) {
     platform::log::setConsole(false);
+    scenes::resetProcessState();
     auto engine = std::make_unique<platform::Engine>();
     engine->setBuildList(scenes::buildList());
     LevelSelection::SelectedLevel = static_cast<int>(state.range(0));
@@ -33,4 +35,8 @@ void BM_MissionFrame(benchmark::State& state) {
 }  // namespace
 
 // 1500 frames (25 s of game time) keep every mission under way: the shortest is done after about 28 s.
-BENCHMARK(BM_MissionFrame)->DenseRange(1, 15)->ArgName("mission")->Iterations(1500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MissionFrame)
+    ->DenseRange(1, 15)
+    ->ArgName("mission")
+    ->Iterations(1500)
+    ->Unit(benchmark::kMicrosecond);

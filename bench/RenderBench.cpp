@@ -26,13 +26,7 @@ void BM_GameplayFrame(benchmark::State& state) {
     platform::log::setConsole(false);
     setenv("SDL_VIDEODRIVER", "offscreen", 0);  // keeps a display the caller chose
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    LevelSelection::resetProcessState();
-    tasksCompleted::resetProcessState();
-    levelManager::resetProcessState();
-    Timer::resetProcessState();
-    CutCamera::resetProcessState();
-    MobAdsNetwork::resetProcessState();
-    BGMLoop::resetProcessState();
+    scenes::resetProcessState();
     LevelSelection::SelectedLevel = 1;
 
     platform::Engine engine;
@@ -43,7 +37,8 @@ void BM_GameplayFrame(benchmark::State& state) {
         state.SkipWithError(("no window: " + window.error()).c_str());
         return;
     }
-    engine.setBuildList({[](platform::Scene&) {}, [](platform::Scene&) {}, [](platform::Scene& scene) {
+    engine.setBuildList({[](platform::Scene&) {}, [](platform::Scene&) {},
+                         [](platform::Scene& scene) {
                              scenes::buildGameplay(scene);
                              // The ad manager normally comes with the main menu.
                              scene.createObject("AdManager")->addComponent<MobAdsNetwork>();

@@ -14,9 +14,10 @@ void BM_BuildScene(benchmark::State& state) {
     platform::log::setConsole(false);
     int index = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        state.PauseTiming();  // setting up and tearing down the engine is not part of a load
+        state.PauseTiming();          // setting up and tearing down the engine is not part of a load
+        scenes::resetProcessState();  // each load as at a launch
         auto engine = std::make_unique<platform::Engine>();
-        engine->setBuildList(scenes::buildList());
+        engine->setBuildList(scenes::buildList(), scenes::sceneNames());
         state.ResumeTiming();
         engine->loadFirstScene(index);
         benchmark::DoNotOptimize(engine->activeScene());

@@ -5,13 +5,13 @@
 #include "frontend/GamePlayBtns.h"
 #include "mission/MissionScript.h"
 #include "platform/Collider.h"
-#include "platform/PrefKeys.h"
+#include "frontend/PrefKeys.h"
 #include "platform/ui/Label.h"
 #include "support/FrontEndHarness.h"
 
 using frontendtest::Game;
 using frontendtest::TempDir;
-namespace keys = platform::prefs;
+namespace keys = prefkeys;
 
 namespace {
 

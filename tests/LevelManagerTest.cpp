@@ -4,7 +4,7 @@
 
 #include "frontend/BGMLoop.h"
 #include "platform/Log.h"
-#include "platform/PrefKeys.h"
+#include "frontend/PrefKeys.h"
 #include "platform/ui/Label.h"
 #include "support/GameplayHarness.h"
 
@@ -82,8 +82,8 @@ TEST_P(SetSettingsTest, AppliesMusicToBothSourcesAndSoundToTheGlobalPause) {
     const SettingsCase& c = GetParam();
     Gameplay g(2);
     auto& prefs = *platform::services().prefs;
-    if (*c.music) prefs.setString(platform::prefs::kMusic, c.music);
-    if (*c.sound) prefs.setString(platform::prefs::kSound, c.sound);
+    if (*c.music) prefs.setString(prefkeys::kMusic, c.music);
+    if (*c.sound) prefs.setString(prefkeys::kSound, c.sound);
     g.start();
     for (const char* name : {"GamePlayBGM", "TrafficHorns"}) {
         auto* source = g.object(name)->getComponent<platform::AudioSource>();
@@ -91,8 +91,8 @@ TEST_P(SetSettingsTest, AppliesMusicToBothSourcesAndSoundToTheGlobalPause) {
         EXPECT_EQ(source->ignoreListenerPause, c.ignorePause) << name;
     }
     EXPECT_EQ(platform::services().audio->paused(), c.paused);
-    EXPECT_EQ(prefs.getString(platform::prefs::kMusic), *c.music ? c.music : "On");
-    EXPECT_EQ(prefs.getString(platform::prefs::kSound), *c.sound ? c.sound : "On");
+    EXPECT_EQ(prefs.getString(prefkeys::kMusic), *c.music ? c.music : "On");
+    EXPECT_EQ(prefs.getString(prefkeys::kSound), *c.sound ? c.sound : "On");
 }
 
 TEST(LevelManagerTest, MenuMusicStopsWhenAMissionStarts) {

@@ -2,12 +2,12 @@
 // locked levels, the rewarded unlock through the ad manager and the simulated network, offline, settings.
 #include <gtest/gtest.h>
 
-#include "platform/PrefKeys.h"
+#include "frontend/PrefKeys.h"
 #include "support/FrontEndHarness.h"
 
 using frontendtest::Game;
 using frontendtest::TempDir;
-namespace keys = platform::prefs;
+namespace keys = prefkeys;
 
 namespace {
 

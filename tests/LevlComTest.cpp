@@ -2,12 +2,12 @@
 // every third completion of a run and on level 15 (never once rated), vibration and the interstitial.
 #include <gtest/gtest.h>
 
-#include "platform/PrefKeys.h"
+#include "frontend/PrefKeys.h"
 #include "support/FrontEndHarness.h"
 
 using frontendtest::Game;
 using frontendtest::TempDir;
-namespace keys = platform::prefs;
+namespace keys = prefkeys;
 
 namespace {
 

@@ -4,14 +4,14 @@
 
 #include "frontend/MenuButtons.h"
 #include "platform/Input.h"
-#include "platform/PrefKeys.h"
+#include "frontend/PrefKeys.h"
 #include "platform/ui/Button.h"
 #include "support/FrontEndHarness.h"
 #include "support/PlugIn.h"
 
 using frontendtest::Game;
 using frontendtest::TempDir;
-namespace keys = platform::prefs;
+namespace keys = prefkeys;
 
 namespace {
 

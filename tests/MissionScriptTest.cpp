@@ -21,7 +21,7 @@
 #include "mission/levels/Level4.h"
 #include "mission/levels/Level5.h"
 #include "platform/Log.h"
-#include "platform/PrefKeys.h"
+#include "frontend/PrefKeys.h"
 #include "platform/SqlitePreferenceStore.h"
 #include "scenes/city/MissionStops.h"
 #include "support/FailingVfs.h"
@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(Missions, MissionTaskTest, ::testing::ValuesIn(alternat
 TEST_P(MissionTaskTest, EveryTaskRowPlacesFlipsCountsAndEndsInItsState) {
     const MissionCase& m = GetParam();
     Gameplay g(m.level);
-    platform::services().prefs->setInt(platform::prefs::kOpenLevels, m.level == 1 ? 0 : m.level);
+    platform::services().prefs->setInt(prefkeys::kOpenLevels, m.level == 1 ? 0 : m.level);
     g.start();
     g.dismissBriefing();
     g.runSeconds(0.5);
@@ -195,7 +195,7 @@ TEST_P(MissionTaskTest, EveryTaskRowPlacesFlipsCountsAndEndsInItsState) {
     }
     EXPECT_EQ(g.activeTarget(m.level), nullptr);
     EXPECT_EQ(tasksCompleted::completedTasks, n);
-    EXPECT_EQ(platform::services().prefs->getInt(platform::prefs::kOpenLevels), m.level + 1);
+    EXPECT_EQ(platform::services().prefs->getInt(prefkeys::kOpenLevels), m.level + 1);
     // A flip count that is even leaves the orbit as the mission found it.
     EXPECT_FLOAT_EQ(CutCamera::Direction, m.flips.size() % 2 == 0 ? -1.0f : 1.0f);
 }
@@ -363,7 +363,7 @@ TEST_P(UnlockRuleTest, CompletionStoresTheNextLevelOnlyUnderItsRule) {
     {
         Gameplay g(c.level);
         g.engine.services().prefs = platform::SqlitePreferenceStore::open(dir.path.string());
-        if (c.stored >= 0) g.engine.services().prefs->setInt(platform::prefs::kOpenLevels, c.stored);
+        if (c.stored >= 0) g.engine.services().prefs->setInt(prefkeys::kOpenLevels, c.stored);
         g.start();
         g.dismissBriefing();
         MissionScript& script = g.script(c.level);
@@ -375,9 +375,9 @@ TEST_P(UnlockRuleTest, CompletionStoresTheNextLevelOnlyUnderItsRule) {
     }
     // Read back from the file, as the next launch would.
     auto reopened = platform::SqlitePreferenceStore::open(dir.path.string());
-    EXPECT_EQ(reopened->getInt(platform::prefs::kOpenLevels), c.expected);
+    EXPECT_EQ(reopened->getInt(prefkeys::kOpenLevels), c.expected);
     if (c.expected == 0) {
-        EXPECT_FALSE(reopened->hasKey(platform::prefs::kOpenLevels));
+        EXPECT_FALSE(reopened->hasKey(prefkeys::kOpenLevels));
     }
 }
 
@@ -388,9 +388,9 @@ TEST(UnlockAfterFailedWrite, LaterUnlocksLandOnceWritesSucceed) {
     testsupport::FailingVfs vfs;
     std::unique_ptr<platform::PreferenceStore> store =
         platform::SqlitePreferenceStore::open(dir.path.string());
-    store->setInt(platform::prefs::kOpenLevels, 2);
+    store->setInt(prefkeys::kOpenLevels, 2);
     auto onDisk = [&] {
-        return platform::SqlitePreferenceStore::open(dir.path.string())->getInt(platform::prefs::kOpenLevels);
+        return platform::SqlitePreferenceStore::open(dir.path.string())->getInt(prefkeys::kOpenLevels);
     };
     // Completes `level` with the store plugged in; returns whether the quit found everything saved.
     auto complete = [&](int level) {
@@ -411,7 +411,7 @@ TEST(UnlockAfterFailedWrite, LaterUnlocksLandOnceWritesSucceed) {
     vfs.failWrites(-1);
     EXPECT_FALSE(complete(2));
     EXPECT_FALSE(complete(3));
-    EXPECT_EQ(store->getInt(platform::prefs::kOpenLevels), 4);
+    EXPECT_EQ(store->getInt(prefkeys::kOpenLevels), 4);
     EXPECT_EQ(onDisk(), 2);
     // One line for the outage (the scene's first write names its key), none for each write after it.
     auto lines = cap.lines();
@@ -551,7 +551,7 @@ TEST(Level7Test, CompletionWritesTwoOrThreeDiagnosticLines) {
         SCOPED_TRACE("stored " + std::to_string(stored));
         platform::log::Capture log;
         Gameplay g(7);
-        platform::services().prefs->setInt(platform::prefs::kOpenLevels, stored);
+        platform::services().prefs->setInt(prefkeys::kOpenLevels, stored);
         g.start();
         g.dismissBriefing();
         g.reachActive(7);

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "platform/Log.h"
-#include "platform/PrefKeys.h"
+#include "frontend/PrefKeys.h"
 #include "platform/SqlitePreferenceStore.h"
 #include "support/FailingVfs.h"
 #include "support/TempDir.h"
@@ -198,11 +198,11 @@ TEST_F(PreferencesTest, SavedValueSurvivesKillRightAfterSave) {
     if (child == 0) {
         close(ready[0]);
         auto store = open();
-        store->setInt(platform::prefs::kPrivPolicy, 2);
-        store->setString(platform::prefs::kMusic, "Off");
+        store->setInt(prefkeys::kPrivPolicy, 2);
+        store->setString(prefkeys::kMusic, "Off");
         store->save();
         // Not saved: a plain write is its own committed transaction and must survive the kill as well.
-        store->setInt(platform::prefs::kOpenLevels, 3);
+        store->setInt(prefkeys::kOpenLevels, 3);
         char byte = 1;
         if (write(ready[1], &byte, 1) != 1) _exit(1);
         for (;;) pause();
@@ -219,9 +219,9 @@ TEST_F(PreferencesTest, SavedValueSurvivesKillRightAfterSave) {
     Capture cap;
     auto store = open();
     ASSERT_NE(dynamic_cast<SqlitePreferenceStore*>(store.get()), nullptr);
-    EXPECT_EQ(store->getInt(platform::prefs::kPrivPolicy), 2);
-    EXPECT_EQ(store->getString(platform::prefs::kMusic), "Off");
-    EXPECT_EQ(store->getInt(platform::prefs::kOpenLevels), 3);
+    EXPECT_EQ(store->getInt(prefkeys::kPrivPolicy), 2);
+    EXPECT_EQ(store->getString(prefkeys::kMusic), "Off");
+    EXPECT_EQ(store->getInt(prefkeys::kOpenLevels), 3);
     EXPECT_TRUE(cap.lines().empty());
 }
 
@@ -306,12 +306,12 @@ TEST_P(CorruptPreferences, MovedAsideWithOneErrorAndStartedEmpty) {
     ASSERT_NE(dynamic_cast<SqlitePreferenceStore*>(store.get()), nullptr);
     EXPECT_FALSE(store->hasKey("Music"));
     EXPECT_FALSE(store->hasKey("key1"));
-    store->setInt(platform::prefs::kOpenLevels, 4);
+    store->setInt(prefkeys::kOpenLevels, 4);
     store.reset();
 
     Capture again;
     auto reopened = open();
-    EXPECT_EQ(reopened->getInt(platform::prefs::kOpenLevels), 4);
+    EXPECT_EQ(reopened->getInt(prefkeys::kOpenLevels), 4);
     EXPECT_TRUE(again.lines().empty()) << again.lines().front();
     EXPECT_TRUE(readBytes(moved[0]) == original);
 }
@@ -327,8 +327,8 @@ TEST_F(PreferencesTest, EmptyFileIsNotCorrupt) {
     auto store = open();
     EXPECT_TRUE(cap.lines().empty());
     EXPECT_TRUE(movedAside().empty());
-    store->setString(platform::prefs::kViber, "On");
-    EXPECT_EQ(store->getString(platform::prefs::kViber), "On");
+    store->setString(prefkeys::kViber, "On");
+    EXPECT_EQ(store->getString(prefkeys::kViber), "On");
 }
 
 // A file that merely cannot be used right now is never treated as corrupt: it stays where it is, and the
@@ -370,7 +370,7 @@ const UnavailableCase kUnavailableCases[] = {
     {"LockedByAnotherProcess",
      [](const fs::path& dir) -> std::function<void()> {
          auto store = SqlitePreferenceStore::open(dir);
-         store->setInt(platform::prefs::kOpenLevels, 9);
+         store->setInt(prefkeys::kOpenLevels, 9);
          store.reset();
          sqlite3* holder = nullptr;
          EXPECT_EQ(sqlite3_open((dir / "prefs.db").c_str(), &holder), SQLITE_OK);
@@ -394,12 +394,12 @@ TEST_P(UnavailablePreferences, FallsBackToMemoryAndLeavesTheFileAlone) {
     ASSERT_EQ(cap.entries().size(), 1u) << ::testing::PrintToString(cap.lines());
     EXPECT_EQ(cap.entries()[0].level, Level::Error);
     ASSERT_NE(dynamic_cast<MemoryPreferenceStore*>(store.get()), nullptr);
-    store->setString(platform::prefs::kSound, "Off");
-    EXPECT_EQ(store->getString(platform::prefs::kSound), "Off");
+    store->setString(prefkeys::kSound, "Off");
+    EXPECT_EQ(store->getString(prefkeys::kSound), "Off");
     EXPECT_TRUE(movedAside().empty());
     release();
     if (std::string(GetParam().name) == "LockedByAnotherProcess") {
-        EXPECT_EQ(open()->getInt(platform::prefs::kOpenLevels), 9);
+        EXPECT_EQ(open()->getInt(prefkeys::kOpenLevels), 9);
     }
 }
 
@@ -417,9 +417,9 @@ TEST_F(PreferencesTest, ExtraColumnIsToleratedAndKept) {
     {
         auto store = open();
         ASSERT_NE(dynamic_cast<SqlitePreferenceStore*>(store.get()), nullptr);
-        EXPECT_EQ(store->getInt(platform::prefs::kOpenLevels), 7);
-        store->setInt(platform::prefs::kOpenLevels, 8);
-        store->setString(platform::prefs::kMusic, "Off");
+        EXPECT_EQ(store->getInt(prefkeys::kOpenLevels), 7);
+        store->setInt(prefkeys::kOpenLevels, 8);
+        store->setString(prefkeys::kMusic, "Off");
     }
     EXPECT_TRUE(cap.lines().empty()) << cap.lines().front();
     EXPECT_TRUE(movedAside().empty());
@@ -438,7 +438,7 @@ TEST_F(PreferencesTest, FailedWritesAreKeptAndRetried) {
     ASSERT_NE(store, nullptr);
     auto now = std::chrono::steady_clock::time_point{};
     store->setClock([&now] { return now; });
-    store->setInt(platform::prefs::kOpenLevels, 2);
+    store->setInt(prefkeys::kOpenLevels, 2);
     auto onDisk = [&](const std::string& key) {
         auto rows = queryRows(dbFile(), "SELECT value FROM prefs WHERE key = '" + key + "'");
         return rows.empty() ? std::string("absent") : rows.front();
@@ -446,15 +446,15 @@ TEST_F(PreferencesTest, FailedWritesAreKeptAndRetried) {
 
     Capture cap;
     vfs.failWrites(-1);
-    store->setInt(platform::prefs::kOpenLevels, 3);
-    store->setString(platform::prefs::kMusic, "Off");
-    store->setInt(platform::prefs::kOpenLevels, 4);
+    store->setInt(prefkeys::kOpenLevels, 3);
+    store->setString(prefkeys::kMusic, "Off");
+    store->setInt(prefkeys::kOpenLevels, 4);
     EXPECT_GT(vfs.failedWrites(), 0);
-    EXPECT_EQ(store->getInt(platform::prefs::kOpenLevels), 4);
-    EXPECT_EQ(store->getString(platform::prefs::kMusic), "Off");
-    EXPECT_TRUE(store->hasKey(platform::prefs::kMusic));
+    EXPECT_EQ(store->getInt(prefkeys::kOpenLevels), 4);
+    EXPECT_EQ(store->getString(prefkeys::kMusic), "Off");
+    EXPECT_TRUE(store->hasKey(prefkeys::kMusic));
     EXPECT_EQ(store->pendingCount(), 2u);
-    EXPECT_EQ(onDisk(platform::prefs::kOpenLevels), "2");
+    EXPECT_EQ(onDisk(prefkeys::kOpenLevels), "2");
     ASSERT_EQ(cap.entries().size(), 1u) << ::testing::PrintToString(cap.lines());
     EXPECT_EQ(cap.entries()[0].level, Level::Error);
     EXPECT_NE(cap.entries()[0].text.find("\"OpenLevels\""), std::string::npos) << cap.entries()[0].text;
@@ -467,27 +467,27 @@ TEST_F(PreferencesTest, FailedWritesAreKeptAndRetried) {
     vfs.failWrites(0);
     now += std::chrono::seconds(4);
     store->update();
-    EXPECT_EQ(onDisk(platform::prefs::kOpenLevels), "2");
+    EXPECT_EQ(onDisk(prefkeys::kOpenLevels), "2");
     now += std::chrono::seconds(1);
     store->update();
     EXPECT_EQ(store->pendingCount(), 0u);
-    EXPECT_EQ(onDisk(platform::prefs::kOpenLevels), "4");
-    EXPECT_EQ(onDisk(platform::prefs::kMusic), "Off");
+    EXPECT_EQ(onDisk(prefkeys::kOpenLevels), "4");
+    EXPECT_EQ(onDisk(prefkeys::kMusic), "Off");
     EXPECT_EQ(cap.entries().size(), 2u);
 
     // A failure part-way through a batch keeps the whole batch; the next write takes it along.
     vfs.failWrites(-1);
-    store->setInt(platform::prefs::kIsRated, 1);
-    store->setString(platform::prefs::kSound, "Off");
+    store->setInt(prefkeys::kIsRated, 1);
+    store->setString(prefkeys::kSound, "Off");
     vfs.failWrites(1);
     EXPECT_FALSE(store->writePending());
-    store->setInt(platform::prefs::kOpenLevels, 5);
+    store->setInt(prefkeys::kOpenLevels, 5);
     EXPECT_EQ(store->pendingCount(), 0u);
     opened.reset();
     auto reopened = open();
-    EXPECT_EQ(reopened->getInt(platform::prefs::kIsRated), 1);
-    EXPECT_EQ(reopened->getString(platform::prefs::kSound), "Off");
-    EXPECT_EQ(reopened->getInt(platform::prefs::kOpenLevels), 5);
+    EXPECT_EQ(reopened->getInt(prefkeys::kIsRated), 1);
+    EXPECT_EQ(reopened->getString(prefkeys::kSound), "Off");
+    EXPECT_EQ(reopened->getInt(prefkeys::kOpenLevels), 5);
 }
 
 // --- files that can be read but not written ----------------------------------------------------------------
@@ -555,8 +555,8 @@ TEST_P(ReadOnlyPreferences, StoredProgressIsShownAndChangesWaitInMemory) {
     const ReadOnlyCase& c = GetParam();
     {
         auto store = open();
-        store->setInt(platform::prefs::kOpenLevels, 7);
-        store->setInt(platform::prefs::kPrivPolicy, 2);
+        store->setInt(prefkeys::kOpenLevels, 7);
+        store->setInt(prefkeys::kPrivPolicy, 2);
     }
     fs::permissions(root.path, fs::perms::all);
     fs::permissions(dataDir.parent_path(), fs::perms::all);
@@ -570,11 +570,11 @@ TEST_P(ReadOnlyPreferences, StoredProgressIsShownAndChangesWaitInMemory) {
             auto* store = dynamic_cast<SqlitePreferenceStore*>(opened.get());
             if (!store) return "not the SQLite store: " + ::testing::PrintToString(cap.lines());
             if (!store->readOnly()) return "not read-only";
-            if (store->getInt(platform::prefs::kOpenLevels) != 7) return "OpenLevels is not 7";
-            if (store->getInt(platform::prefs::kPrivPolicy) != 2) return "PrivPolicy is not 2";
-            store->setInt(platform::prefs::kOpenLevels, 8);
+            if (store->getInt(prefkeys::kOpenLevels) != 7) return "OpenLevels is not 7";
+            if (store->getInt(prefkeys::kPrivPolicy) != 2) return "PrivPolicy is not 2";
+            store->setInt(prefkeys::kOpenLevels, 8);
             store->save();
-            if (store->getInt(platform::prefs::kOpenLevels) != 8) return "the change is not kept";
+            if (store->getInt(prefkeys::kOpenLevels) != 8) return "the change is not kept";
             if (store->writePending()) return "a write to a read-only file reported success";
             if (cap.entries().size() != 1 || cap.entries()[0].text.find("read-only") == std::string::npos)
                 return "not one line saying read-only: " + ::testing::PrintToString(cap.lines());
@@ -582,7 +582,7 @@ TEST_P(ReadOnlyPreferences, StoredProgressIsShownAndChangesWaitInMemory) {
             if (!store->writePending()) return "the kept change did not land once the file was writable";
             if (store->readOnly()) return "still read-only";
             opened.reset();
-            if (open()->getInt(platform::prefs::kOpenLevels) != 8) return "the change is not in the file";
+            if (open()->getInt(prefkeys::kOpenLevels) != 8) return "the change is not in the file";
             return "";
         },
         [&] {
@@ -591,7 +591,7 @@ TEST_P(ReadOnlyPreferences, StoredProgressIsShownAndChangesWaitInMemory) {
         });
     EXPECT_EQ(failure, "");
     fs::permissions(dataDir, fs::perms::all);
-    EXPECT_EQ(open()->getInt(platform::prefs::kOpenLevels), 8);
+    EXPECT_EQ(open()->getInt(prefkeys::kOpenLevels), 8);
     EXPECT_TRUE(movedAside().empty());
 }
 
@@ -607,7 +607,7 @@ TEST(PrefKeys, SettingIsOnOnlyForExactlyOn) {
         {"On", true},   {"Off", false}, {"on", false}, {"ON", false},   {"On ", false},
         {" On", false}, {"", false},    {"1", false},  {"true", false},
     };
-    for (const auto& [value, on] : cases) EXPECT_EQ(platform::prefs::isOn(value), on) << '"' << value << '"';
+    for (const auto& [value, on] : cases) EXPECT_EQ(prefkeys::isOn(value), on) << '"' << value << '"';
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "platform/Camera.h"
-#include "platform/PrefKeys.h"
+#include "frontend/PrefKeys.h"
 #include "platform/sdl/Png.h"
 #include "platform/sdl/Window.h"
 #include "platform/ui/Canvas.h"
@@ -80,7 +80,7 @@ protected:
 
 TEST_F(ScreenshotTest, MainMenu) {
     Engine e;
-    e.services().prefs->setInt(prefs::kPrivPolicy, 2);
+    e.services().prefs->setInt(prefkeys::kPrivPolicy, 2);
     e.setBuildList(scenes::buildList());
     window->attach(e);
     e.loadFirstScene(scenes::kMainMenu);
@@ -143,7 +143,7 @@ TEST_F(ScreenshotTest, FocusRingFramesTheFocusedButtonAndHidesForThePointer) {
 
 TEST_F(ScreenshotTest, LevelSelectionShowsLocks) {
     Engine e;
-    e.services().prefs->setInt(prefs::kOpenLevels, 2);
+    e.services().prefs->setInt(prefkeys::kOpenLevels, 2);
     e.setBuildList(scenes::buildList());
     window->attach(e);
     e.loadFirstScene(scenes::kLevelSelection);

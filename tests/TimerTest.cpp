@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "mission/Timer.h"
-#include "platform/PrefKeys.h"
+#include "frontend/PrefKeys.h"
 #include "platform/Scene.h"
 #include "platform/ui/Label.h"
 #include "support/GameplayHarness.h"
@@ -66,7 +66,7 @@ TEST_P(TimerDisplayTest, ShowsMinutesAndSecondsAndBeepsInTheLastElevenSeconds) {
 
 TEST(TimerTest, RunningOutBeepsEverySecondThenFailsExactlyOnce) {
     Gameplay g(2);
-    platform::services().prefs->setString(platform::prefs::kViber, "On");
+    platform::services().prefs->setString(prefkeys::kViber, "On");
     g.start();
     g.dismissBriefing();
     Timer::timeRemaining = 12.5f;
@@ -90,7 +90,7 @@ TEST(TimerTest, RunningOutBeepsEverySecondThenFailsExactlyOnce) {
 
 TEST(TimerTest, NoVibrationWhenItIsOff) {
     Gameplay g(2);
-    platform::services().prefs->setString(platform::prefs::kViber, "Off");
+    platform::services().prefs->setString(prefkeys::kViber, "Off");
     g.start();
     g.dismissBriefing();
     Timer::timeRemaining = 0.5f;

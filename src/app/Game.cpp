@@ -36,7 +36,8 @@ Game::~Game() {
 
 std::string Game::defaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/pillion";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/pillion";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/pillion";
     return ".pillion";
 }
 
@@ -90,7 +91,7 @@ int Game::setUp() {
     eng = std::make_unique<platform::Engine>(cfg);
     installServices();
     installTrace();
-    eng->setBuildList(scenes::buildList());
+    eng->setBuildList(scenes::buildList(), scenes::sceneNames());
     eng->onSceneLoaded([](int index) { platform::trace::emit("scene", std::to_string(index)); });
     installAutopilotSwitch(*eng, opts.autopilot);
     // A terminal's Ctrl+C, a closed terminal or a service manager's stop quit like the exit button does.
@@ -131,8 +132,9 @@ void Game::loadFirstScene() {
 int Game::runHeadless() {
     loadFirstScene();
     // Without a script or a frame limit a headless run shows ten seconds of the game and ends.
-    long limit = opts.frames > 0 ? opts.frames
-                 : (script || campaign ? 0 : static_cast<long>(10.0 / eng->config().fixedFrameTime));
+    long limit = opts.frames > 0
+                     ? opts.frames
+                     : (script || campaign ? 0 : static_cast<long>(10.0 / eng->config().fixedFrameTime));
     for (long n = 0; !eng->quitRequested(); ++n) {
         if (limit > 0 && n >= limit) break;
         if (script && script->finished() && limit == 0 && !campaign) break;
@@ -156,7 +158,8 @@ int Game::runWindowed() {
     wo.fullscreen = opts.fullscreen;
     platform::sdl::Window window(wo);
     if (!window.ok()) {
-        std::fprintf(stderr, "pillion: %s (run with --headless to play without a window)\n", window.error().c_str());
+        std::fprintf(stderr, "pillion: %s (run with --headless to play without a window)\n",
+                     window.error().c_str());
         return 1;
     }
     window.attach(*eng);
@@ -189,7 +192,8 @@ void Game::registerShotCommand(bool headless) {
                                               ctx.exitCode = 2;
                                               return O::Fail;
                                           }
-                                          // The picture is taken when this frame is drawn: later commands wait.
+                                          // The picture is taken when this frame is drawn: later commands
+                                          // wait.
                                           return O::Yield;
                                       }});
 }

@@ -19,9 +19,21 @@ namespace app {
 
 namespace {
 
+// The commands of the running engine: each engine has its own table, the built-ins first.
+struct CommandTable {
+    std::map<std::string, ScriptDriver::Command> commands;
+    bool hasBuiltins = false;
+};
+
+void addBuiltins();
+
 std::map<std::string, ScriptDriver::Command>& registry() {
-    static std::map<std::string, ScriptDriver::Command> r;
-    return r;
+    CommandTable& table = platform::engine().state<CommandTable>();
+    if (!table.hasBuiltins) {
+        table.hasBuiltins = true;
+        addBuiltins();
+    }
+    return table.commands;
 }
 
 const std::map<std::string, platform::Key> kKeys = {{"escape", platform::Key::Escape},
@@ -165,9 +177,7 @@ void addBuiltins() {
 
 }  // namespace
 
-ScriptDriver::ScriptDriver() {
-    if (!registry().count("wait")) addBuiltins();
-}
+ScriptDriver::ScriptDriver() = default;
 
 void ScriptDriver::addCommand(const std::string& name, Command command) {
     registry()[name] = std::move(command);

@@ -54,7 +54,7 @@ public:
     static std::optional<double> number(const std::string& text, std::string& why);
 
     ScriptDriver();
-    // Adds or replaces a command.
+    // Adds or replaces a command of the running engine's table (each engine has its own).
     static void addCommand(const std::string& name, Command command);
     static const std::map<std::string, Command>& commands();
 

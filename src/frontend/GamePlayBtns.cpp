@@ -8,7 +8,7 @@
 #include "platform/Device.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
-#include "platform/PrefKeys.h"
+#include "frontend/PrefKeys.h"
 #include "platform/Services.h"
 #include "platform/Time.h"
 
@@ -75,7 +75,7 @@ void GamePlayBtns::NextLevel() {
 
 void GamePlayBtns::RateUs() {
     NormalBtnSound->play();
-    platform::services().prefs->setInt(platform::prefs::kIsRated, 1);
+    platform::services().prefs->setInt(prefkeys::kIsRated, 1);
     if (MobAdsNetwork::instance) MobAdsNetwork::instance->RateUs();
     RatePanel->setActive(false);
 }

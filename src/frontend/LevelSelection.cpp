@@ -4,9 +4,10 @@
 
 #include "ads/MobAdsNetwork.h"
 #include "analytics/Analytics.h"
+#include "frontend/PrefKeys.h"
+#include "frontend/SceneIndex.h"
 #include "platform/AudioSource.h"
 #include "platform/Device.h"
-#include "platform/PrefKeys.h"
 #include "platform/SceneManager.h"
 #include "platform/Services.h"
 #include "platform/ui/Button.h"
@@ -18,7 +19,6 @@ void LevelSelection::resetProcessState() {
 }
 
 namespace {
-constexpr int kMainMenuScene = 0;
 constexpr int kLevelCount = 15;
 
 platform::PreferenceStore& prefs() {
@@ -28,7 +28,7 @@ platform::PreferenceStore& prefs() {
 // The stored progress as a level number: nothing stored, or anything below 1 (a damaged store), opens
 // level 1.
 int storedOpenLevels() {
-    return std::max(prefs().getInt(platform::prefs::kOpenLevels), 1);
+    return std::max(prefs().getInt(prefkeys::kOpenLevels), 1);
 }
 }  // namespace
 
@@ -52,17 +52,16 @@ platform::GameObject* LevelSelection::lockOverlay(int level) const {
 }
 
 void LevelSelection::SetSettings() {
-    std::string sound = prefs().getString(platform::prefs::kSound);
+    std::string sound = prefs().getString(prefkeys::kSound);
     if (sound.empty())
-        prefs().setString(platform::prefs::kSound, platform::prefs::kOn);
+        prefs().setString(prefkeys::kSound, prefkeys::kOn);
     else
-        platform::services().audio->setPaused(!platform::prefs::isOn(sound));
+        platform::services().audio->setPaused(!prefkeys::isOn(sound));
 }
 
 void LevelSelection::LevelSelected(int i) {
     SelectedLevel = i;
-    if (platform::prefs::isOn(prefs().getString(platform::prefs::kViber)))
-        platform::services().device->vibrate();
+    if (prefkeys::isOn(prefs().getString(prefkeys::kViber))) platform::services().device->vibrate();
     if (i != 1 && i > OpenLevels) {
         if (i == OpenLevels + 1) WatchAd->setActive(true);
         return;
@@ -101,7 +100,7 @@ void LevelSelection::RewardGiven() {
 platform::Sequence LevelSelection::SkipLevel() {
     co_await platform::endOfFrame();
     // A damaged store (a negative value) counts as nothing stored, so the reward still opens level 2.
-    int stored = std::max(prefs().getInt(platform::prefs::kOpenLevels), 0);
+    int stored = std::max(prefs().getInt(prefkeys::kOpenLevels), 0);
     int unlocked;
     if (stored + 1 == SelectedLevel) {
         unlocked = SelectedLevel;
@@ -111,7 +110,7 @@ platform::Sequence LevelSelection::SkipLevel() {
         OpenLevels = storedOpenLevels();
         co_return;
     }
-    prefs().setInt(platform::prefs::kOpenLevels, unlocked);
+    prefs().setInt(prefkeys::kOpenLevels, unlocked);
     if (unlocked >= 1 && unlocked <= kLevelCount) lockOverlay(unlocked)->setActive(false);
     OpenLevels = storedOpenLevels();
 }
@@ -122,5 +121,5 @@ void LevelSelection::RewardFailed() {
 }
 
 void LevelSelection::BackBtn() {
-    platform::SceneManager::loadScene(kMainMenuScene);
+    platform::SceneManager::loadScene(scenes::kMainMenu);
 }

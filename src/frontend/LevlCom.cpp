@@ -5,7 +5,7 @@
 #include "frontend/LevelSelection.h"
 #include "mission/levelManager.h"
 #include "platform/Device.h"
-#include "platform/PrefKeys.h"
+#include "frontend/PrefKeys.h"
 #include "platform/Services.h"
 
 namespace {
@@ -19,13 +19,13 @@ void LevlCom::start() {
     MotorBike->setActive(false);
     GamePlayBGM->setActive(false);
     levelManager::levelCompCount += 1;
-    if (prefs.getInt(platform::prefs::kIsRated) == 0 &&
+    if (prefs.getInt(prefkeys::kIsRated) == 0 &&
         (levelManager::levelCompCount == kCompletionsPerRateRequest ||
          LevelSelection::SelectedLevel == kLastLevel)) {
         levelManager::levelCompCount = 0;
         RateUs->setActive(true);
     }
-    if (platform::prefs::isOn(prefs.getString(platform::prefs::kViber)))
+    if (prefkeys::isOn(prefs.getString(prefkeys::kViber)))
         platform::services().device->vibrate();
     if (MobAdsNetwork::instance) MobAdsNetwork::instance->ShowInterstitial();
 }

@@ -3,17 +3,17 @@
 #include "ads/MobAdsNetwork.h"
 #include "analytics/Analytics.h"
 #include "frontend/BGMLoop.h"
+#include "frontend/PrefKeys.h"
+#include "frontend/SceneIndex.h"
 #include "platform/AudioSource.h"
 #include "platform/Device.h"
 #include "platform/Engine.h"
-#include "platform/PrefKeys.h"
 #include "platform/SceneManager.h"
 #include "platform/Services.h"
 #include "platform/ui/Button.h"
 
 namespace {
 constexpr int kPolicyAccepted = 2;
-constexpr int kLevelSelectionScene = 1;
 
 platform::PreferenceStore& prefs() {
     return *platform::services().prefs;
@@ -33,7 +33,7 @@ void MenuButtons::setMusicVolume(float volume) {
 }
 
 bool MenuButtons::policyAccepted() {
-    return prefs().getInt(platform::prefs::kPrivPolicy) == kPolicyAccepted;
+    return prefs().getInt(prefkeys::kPrivPolicy) == kPolicyAccepted;
 }
 
 void MenuButtons::initializeAds() {
@@ -76,7 +76,7 @@ void MenuButtons::onApplicationQuit() {
 
 void MenuButtons::PrivAccepted() {
     MainMenu->setActive(true);
-    prefs().setInt(platform::prefs::kPrivPolicy, kPolicyAccepted);
+    prefs().setInt(prefkeys::kPrivPolicy, kPolicyAccepted);
     prefs().save();
     PrivPolicy->setActive(false);
     Analytics::LogEvent("MainMenu", "PrivacyAccepted", 1);
@@ -85,7 +85,7 @@ void MenuButtons::PrivAccepted() {
 }
 
 void MenuButtons::SetSettings() {
-    using namespace platform::prefs;
+    using namespace prefkeys;
     auto& audio = *platform::services().audio;
 
     std::string musicSetting = prefs().getString(kMusic);
@@ -118,7 +118,7 @@ void MenuButtons::SetSettings() {
 }
 
 void MenuButtons::changeSettings(float settingsButton) {
-    using namespace platform::prefs;
+    using namespace prefkeys;
     auto& audio = *platform::services().audio;
     if (settingsButton == 0) {
         if (isOn(prefs().getString(kMusic))) {
@@ -155,11 +155,11 @@ void MenuButtons::changeSettings(float settingsButton) {
 
 void MenuButtons::Play() {
     Analytics::LogEvent("MainMenu", "PlayButtonClicked", 1);
-    platform::SceneManager::loadScene(kLevelSelectionScene);
+    platform::SceneManager::loadScene(scenes::kLevelSelection);
 }
 
 void MenuButtons::Rate() {
-    prefs().setInt(platform::prefs::kIsRated, 1);
+    prefs().setInt(prefkeys::kIsRated, 1);
     if (MobAdsNetwork::instance) MobAdsNetwork::instance->RateUs();
     Analytics::LogEvent("MainMenu", "RateUS", 1);
 }

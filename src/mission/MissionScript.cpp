@@ -9,7 +9,7 @@
 #include "platform/AudioSource.h"
 #include "platform/Collider.h"
 #include "platform/GameObject.h"
-#include "platform/PrefKeys.h"
+#include "frontend/PrefKeys.h"
 #include "platform/Services.h"
 #include "platform/Time.h"
 #include "platform/bike/MotorbikeController.h"
@@ -183,13 +183,13 @@ void MissionScript::unlockNext() {
 }
 
 int MissionScript::readOpenLevels() {
-    return platform::services().prefs->getInt(platform::prefs::kOpenLevels);
+    return platform::services().prefs->getInt(prefkeys::kOpenLevels);
 }
 
 bool MissionScript::applyUnlockRule(int stored) {
     const int level = LevelSelection::SelectedLevel;
     const bool unlock = mission.unlock == UnlockRule::FirstCompletion ? stored == 0 : stored == level;
-    if (unlock) platform::services().prefs->setInt(platform::prefs::kOpenLevels, level + 1);
+    if (unlock) platform::services().prefs->setInt(prefkeys::kOpenLevels, level + 1);
     return unlock;
 }
 

@@ -8,7 +8,7 @@
 #include "frontend/LevelSelection.h"
 #include "platform/AudioSource.h"
 #include "platform/GameObject.h"
-#include "platform/PrefKeys.h"
+#include "frontend/PrefKeys.h"
 #include "platform/Services.h"
 #include "platform/Time.h"
 #include "platform/ui/Label.h"
@@ -54,7 +54,7 @@ void Timer::levelFail() {
     levelFailed->setActive(true);
     MotorBike->setActive(false);
     GamePlayBGM->setActive(false);
-    if (platform::prefs::isOn(platform::services().prefs->getString(platform::prefs::kViber)))
+    if (prefkeys::isOn(platform::services().prefs->getString(prefkeys::kViber)))
         platform::services().device->vibrate();
     if (MobAdsNetwork::instance) MobAdsNetwork::instance->ShowInterstitial();
 }

@@ -10,7 +10,7 @@
 #include "platform/AudioSource.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "platform/PrefKeys.h"
+#include "frontend/PrefKeys.h"
 #include "platform/Services.h"
 #include "platform/Time.h"
 #include "platform/ui/Label.h"
@@ -67,21 +67,21 @@ void levelManager::start() {
 
 void levelManager::SetSettings() {
     auto& prefs = *platform::services().prefs;
-    const std::string music = prefs.getString(platform::prefs::kMusic);
+    const std::string music = prefs.getString(prefkeys::kMusic);
     if (music.empty()) {
-        prefs.setString(platform::prefs::kMusic, platform::prefs::kOn);
+        prefs.setString(prefkeys::kMusic, prefkeys::kOn);
     } else {
-        const bool on = platform::prefs::isOn(music);
+        const bool on = prefkeys::isOn(music);
         for (platform::AudioSource* source : {Music, TrafficHorns}) {
             source->ignoreListenerPause = on;
             source->volume = on ? 1.0f : 0.0f;
         }
     }
-    const std::string sound = prefs.getString(platform::prefs::kSound);
+    const std::string sound = prefs.getString(prefkeys::kSound);
     if (sound.empty())
-        prefs.setString(platform::prefs::kSound, platform::prefs::kOn);
+        prefs.setString(prefkeys::kSound, prefkeys::kOn);
     else
-        platform::services().audio->setPaused(!platform::prefs::isOn(sound));
+        platform::services().audio->setPaused(!prefkeys::isOn(sound));
 }
 
 void levelManager::ShowStory() {

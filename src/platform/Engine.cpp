@@ -44,6 +44,14 @@ bool Engine::exists() {
     return runningEngine != nullptr;
 }
 
+Engine::Running::Running(Engine& engine) : outer(runningEngine) {
+    runningEngine = &engine;
+}
+
+Engine::Running::~Running() {
+    runningEngine = outer;
+}
+
 Services& services() {
     return Engine::current().services();
 }
@@ -51,14 +59,16 @@ Services& services() {
 // --- scenes
 // ---------------------------------------------------------------------------------------------------
 
-void Engine::setBuildList(std::vector<SceneManager::Builder> builders) {
+void Engine::setBuildList(std::vector<SceneManager::Builder> builders, std::vector<std::string> names) {
     buildList = std::move(builders);
+    sceneNames = std::move(names);
 }
 
 std::unique_ptr<Scene> Engine::build(int index, const SceneManager::Builder& ahead) {
     assert(index >= 0 && index < buildListSize() && "scene index outside the build list");
-    static const char* names[] = {"MainMenu", "LevelSelection", "Gameplay"};
-    auto scene = std::make_unique<Scene>(index, index < 3 ? names[index] : "Scene" + std::to_string(index));
+    auto scene = std::make_unique<Scene>(index, index < static_cast<int>(sceneNames.size())
+                                                    ? sceneNames[index]
+                                                    : "Scene" + std::to_string(index));
     if (ahead) ahead(*scene);
     buildList[index](*scene);
     return scene;
@@ -91,6 +101,7 @@ void Engine::switchTo(std::unique_ptr<Scene> scene) {
 }
 
 void Engine::loadFirstScene(int index, const SceneManager::Builder& ahead) {
+    Running running(*this);
     switchTo(build(index, ahead));
 }
 
@@ -448,6 +459,7 @@ void Engine::dispatchBackKey() {
 }
 
 void Engine::frame(double unscaledDelta) {
+    Running running(*this);
     if (!active && !buildList.empty()) loadFirstScene(0);
     double dt = std::clamp(unscaledDelta, 0.0, cfg.maxFrameTime);
     clock.frameCount++;
@@ -540,6 +552,7 @@ bool Engine::quitRequested() const {
 
 void Engine::shutdown() {
     if (shutDown) return;
+    Running running(*this);
     shutDown = true;
     forEachLiveObject([&](GameObject* o) {
         for (size_t i = 0; i < o->componentList.size(); ++i) {
@@ -620,9 +633,17 @@ void Input::movePointer(Vec2 p, bool held) {
 void Input::setHeldPointers(std::vector<Vec2> points) {
     Engine::current().input().heldPointers = std::move(points);
 }
-InputDevice Input::lastDevice() { return Engine::current().input().lastDevice; }
-void Input::setLastDevice(InputDevice device) { Engine::current().input().lastDevice = device; }
-bool Input::touchScreen() { return Engine::current().input().touchScreen; }
-void Input::setTouchScreen(bool present) { Engine::current().input().touchScreen = present; }
+InputDevice Input::lastDevice() {
+    return Engine::current().input().lastDevice;
+}
+void Input::setLastDevice(InputDevice device) {
+    Engine::current().input().lastDevice = device;
+}
+bool Input::touchScreen() {
+    return Engine::current().input().touchScreen;
+}
+void Input::setTouchScreen(bool present) {
+    Engine::current().input().touchScreen = present;
+}
 
 }  // namespace platform

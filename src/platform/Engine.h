@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -48,9 +49,20 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // The running engine (the most recently constructed one that is still alive).
+    // The running engine: the one whose frame, scene load or shutdown is under way, else the most recently
+    // constructed one that is still alive. Two engines in one process each run their own frames as the
+    // running one, so what their parts look up through it (state<T>(), services, scenes) is their own.
     static Engine& current();
     static bool exists();
+
+    // Per-engine state of a part that needs one per engine (the enabled physics world, the road graph, the
+    // minimap's items, the script commands): one T, made on first use and destroyed with the engine.
+    template <class T>
+    T& state() {
+        std::shared_ptr<void>& slot = parts[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_shared<T>();
+        return *static_cast<T*>(slot.get());
+    }
 
     Services& services() { return serviceSet; }
     TimeState& time() { return clock; }
@@ -62,7 +74,8 @@ public:
     // Build list: index -> builder. loadFirstScene() builds scene 0 (or `index`) and brings it live at once;
     // `ahead`, if given, builds into that first scene before its own content (objects a launch needs that
     // this scene does not hold, such as the long-lived services another first scene would have created).
-    void setBuildList(std::vector<SceneManager::Builder> builders);
+    // `names` name the scenes by index (the game's own); a scene without one is "Scene<index>".
+    void setBuildList(std::vector<SceneManager::Builder> builders, std::vector<std::string> names = {});
     int buildListSize() const { return static_cast<int>(buildList.size()); }
     void loadFirstScene(int index = 0, const SceneManager::Builder& ahead = {});
     Scene* activeScene() const { return active.get(); }
@@ -165,13 +178,27 @@ private:
     const Lookup& lookup(std::unordered_map<std::string, Lookup>& cache, const std::string& key,
                          std::string GameObject::*field) const;
 
+    // Makes this engine the running one for a scope (a frame, a scene load).
+    class Running {
+    public:
+        explicit Running(Engine& engine);
+        ~Running();
+        Running(const Running&) = delete;
+        Running& operator=(const Running&) = delete;
+
+    private:
+        Engine* outer;
+    };
+
     Config cfg;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> parts;  // destroyed after the scenes
     Services serviceSet;
     TimeState clock;
     InputState inputState;
     BackKey backKeyRule;
     ui::FocusNavigator focusNavigator;
     std::vector<SceneManager::Builder> buildList;
+    std::vector<std::string> sceneNames;
     std::unique_ptr<Scene> active;
     std::unique_ptr<Scene> persistent;
     std::vector<GameObject*> destroyQueue;

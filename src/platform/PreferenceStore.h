@@ -1,5 +1,5 @@
 // PreferenceStore: the persistent key-value store (integers and strings) that holds everything the
-// game remembers between launches. The game reads and writes keys by literal name; see PrefKeys.h.
+// game remembers between launches. Keys are the game's own names, defined on its side.
 //
 // Contents: the interface, the in-memory store used by tests and as a fallback.
 #pragma once

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "frontend/SceneIndex.h"
 #include "platform/Engine.h"
 #include "platform/HttpClient.h"
 #include "platform/Input.h"
@@ -215,5 +216,6 @@ void ServerIconAD::ShowAdIcon(int index) {
 void ServerIconAD::SwitchScene() {
     // The next scene must not start with a stopped clock (left from a pause): its scaled waits would stand.
     Time::setTimeScale(1);
-    SceneManager::loadScene(SceneManager::activeSceneIndex() == 0 ? 1 : 0);
+    SceneManager::loadScene(SceneManager::activeSceneIndex() == scenes::kMainMenu ? scenes::kLevelSelection
+                                                                                  : scenes::kMainMenu);
 }

@@ -1,9 +1,11 @@
-// The build list: scene 0 the main menu, 1 the level selection, 2 the gameplay city. Scene content is built in
-// code the way an editor would save it: objects, names, tags, components and their fields.
+// The build list: scene 0 the main menu, 1 the level selection, 2 the gameplay city. Scene content is built
+// in code the way an editor would save it: objects, names, tags, components and their fields.
 #pragma once
 
+#include <string>
 #include <vector>
 
+#include "frontend/SceneIndex.h"
 #include "platform/SceneManager.h"
 
 namespace platform {
@@ -12,14 +14,17 @@ class Scene;
 
 namespace scenes {
 
-inline constexpr int kMainMenu = 0;
-inline constexpr int kLevelSelection = 1;
-inline constexpr int kGameplay = 2;
-
 void buildMainMenu(platform::Scene& scene);
 void buildLevelSelection(platform::Scene& scene);
 void buildGameplay(platform::Scene& scene);
 
 std::vector<platform::SceneManager::Builder> buildList();
+// The scenes' names, by index (the log's "scene loaded" lines).
+std::vector<std::string> sceneNames();
+
+// Puts back every process-wide value of the game (the selected level, the countdown, the completed tasks,
+// the surviving ad manager, menu music and promo service ...) as a fresh launch has them. Every test harness
+// and benchmark that starts the game more than once in a process calls this.
+void resetProcessState();
 
 }  // namespace scenes

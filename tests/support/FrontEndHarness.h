@@ -36,15 +36,7 @@ namespace fs = std::filesystem;
 // A data dir that is removed with the object.
 using TempDir = testsupport::TempDir;
 
-inline void resetProcessState() {
-    LevelSelection::resetProcessState();
-    BGMLoop::resetProcessState();
-    MobAdsNetwork::resetProcessState();
-    Timer::resetProcessState();
-    levelManager::resetProcessState();
-    tasksCompleted::resetProcessState();
-    ServerIconAD::resetProcessState();
-}
+using scenes::resetProcessState;
 
 // Gives a scene an ad manager when its content has none, so screens entered directly can reach one.
 inline void ensureAdManager(platform::Scene& scene) {

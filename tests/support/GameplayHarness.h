@@ -33,15 +33,7 @@
 
 namespace missiontest {
 
-inline void resetProcessState() {
-    LevelSelection::resetProcessState();
-    tasksCompleted::resetProcessState();
-    levelManager::resetProcessState();
-    Timer::resetProcessState();
-    CutCamera::resetProcessState();
-    MobAdsNetwork::resetProcessState();
-    BGMLoop::resetProcessState();
-}
+using scenes::resetProcessState;
 
 class Gameplay {
 public:

@@ -21,6 +21,10 @@ namespace {
 
 PhysicsWorld* theWorld = nullptr;
 
+struct StepListenerIds {
+    int last = 0;
+};
+
 btVector3 bt(const Vec3& v) {
     return {v.x, v.y, v.z};
 }
@@ -595,10 +599,9 @@ void PhysicsWorld::stepOnce() {
 }
 
 int PhysicsWorld::addStepListener(std::function<void(float)> listener) {
-    // Ids are unique across worlds, so a stale id held for a world that has gone never names another's
-    // listener.
-    static int nextListener = 1;
-    int id = nextListener++;
+    // Ids are unique across the engine's worlds, so a stale id held for a world that has gone never names
+    // another's listener.
+    int id = ++Engine::current().state<StepListenerIds>().last;
     impl->stepListeners[id] = std::move(listener);
     return id;
 }

@@ -31,13 +31,17 @@ double msSince(Clock::time_point t) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
 }
 
-Window* openWindow = nullptr;
+// The window attached to an engine, where `shot` sends its requests.
+struct AttachedWindow {
+    Window* window = nullptr;
+};
 
 }  // namespace
 
 struct Window::Impl {
     WindowOptions options;
     std::string error;
+    bool presentedOnce = false;  // start-up is measured to the first present (bench/process-figures.sh)
     bool sdlUp = false;
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
@@ -152,12 +156,10 @@ Window::Window(const WindowOptions& options) : impl(std::make_unique<Impl>()) {
     log::info(std::string("window ") + std::to_string(options.width) + "x" + std::to_string(options.height) +
               ", " + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", " +
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-    openWindow = this;
 }
 
 Window::~Window() {
     detach();
-    if (openWindow == this) openWindow = nullptr;
     Impl& m = *impl;
     if (m.context) {
         // GL objects go while their context is still current.
@@ -187,14 +189,18 @@ bool Window::displayAvailable() {
 void Window::attach(Engine& engine) {
     detach();
     impl->engine = &engine;
+    engine.state<AttachedWindow>().window = this;
     impl->systemId = engine.addSystem(Engine::Phase::Render, [this] { impl->scene.snapshot(*impl->engine); });
     if (impl->options.audio) engine.services().audio = std::make_unique<SdlAudio>(true);
     impl->sizeChanged();
 }
 
 void Window::detach() {
-    if (impl->engine && impl->systemId && Engine::exists() && &Engine::current() == impl->engine)
-        impl->engine->removeSystem(impl->systemId);
+    if (impl->engine && Engine::exists() && &Engine::current() == impl->engine) {
+        if (impl->systemId) impl->engine->removeSystem(impl->systemId);
+        AttachedWindow& attached = impl->engine->state<AttachedWindow>();
+        if (attached.window == this) attached.window = nullptr;
+    }
     impl->engine = nullptr;
     impl->systemId = 0;
 }
@@ -258,9 +264,8 @@ void Window::Impl::present() {
     timing.renderMs += timing.swapMs;
     countFrame();
     // Start-up is measured to this line (bench/process-figures.sh).
-    static bool first = true;
-    if (first) log::info("first frame presented");
-    first = false;
+    if (!presentedOnce) log::info("first frame presented");
+    presentedOnce = true;
 }
 
 void Window::Impl::throttle() {
@@ -371,8 +376,9 @@ int Window::run(const RunLimits& limits) {
 }
 
 bool Window::requestShot(const std::string& path) {
-    if (!openWindow || !openWindow->ok()) return false;
-    openWindow->impl->shots.push_back(path);
+    Window* open = Engine::exists() ? Engine::current().state<AttachedWindow>().window : nullptr;
+    if (!open || !open->ok()) return false;
+    open->impl->shots.push_back(path);
     return true;
 }
 

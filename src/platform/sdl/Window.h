@@ -76,7 +76,8 @@ public:
     ui::Pixels capture(float alpha = 1);
     // Whether the context is OpenGL ES.
     bool gles() const;
-    // Asks for a PNG of the next drawn frame (the script command `shot`); false if no window is open.
+    // Asks for a PNG of the next drawn frame (the script command `shot`); false if the running engine has no
+    // window attached.
     static bool requestShot(const std::string& path);
 
     Vec2 drawableSize() const;
