@@ -113,7 +113,7 @@ Box aboveEdge(const GameObject* o) {
 
 TEST_F(ScreenshotTest, FocusRingFramesTheFocusedButtonAndHidesForThePointer) {
     Engine e;
-    e.services().prefs->setInt(prefs::kPrivPolicy, 2);
+    e.services().prefs->setInt(prefkeys::kPrivPolicy, 2);
     e.setBuildList(scenes::buildList());
     window->attach(e);
     e.loadFirstScene(scenes::kMainMenu);
