@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/ScriptDriver.h"
+#include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Settings.h"
 
@@ -27,6 +28,7 @@ void check(bool ok, const char* what) {
 }
 
 void fuzzScript(const std::string& text) {
+    static platform::Engine engine;  // the script commands are those of the running engine
     app::ScriptDriver driver;
     std::string error;
     bool ok = driver.parse(text, "fuzz", error);
