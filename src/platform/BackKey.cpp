@@ -9,6 +9,8 @@
 namespace platform {
 
 int BackKey::addHandler(const Component& owner, Handler handler) {
+    // Handlers of unloaded scenes go here and on a press, so frames without one cost nothing.
+    std::erase_if(handlers, [](const Entry& e) { return e.alive.expired(); });
     int id = nextId++;
     handlers.push_back({id, &owner, owner.lifeToken(), std::move(handler)});
     return id;
@@ -34,9 +36,9 @@ ui::BackClosable* BackKey::topPanel() const {
 }
 
 void BackKey::dispatch(bool pressed, long frame) {
+    if (!pressed) return;
     std::erase_if(handlers, [](const Entry& e) { return e.alive.expired(); });
     std::erase_if(panels, [](const Panel& p) { return p.alive.expired(); });
-    if (!pressed) return;
 
     if (ui::BackClosable* panel = topPanel()) {
         // Copied: the action usually hides the panel, which takes it off the stack.
