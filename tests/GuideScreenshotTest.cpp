@@ -7,12 +7,16 @@
 #include <filesystem>
 
 #include "platform/Camera.h"
+#include "platform/ai/RoadGraph.h"
+#include "platform/ai/RoadNetwork.h"
+#include "platform/minimap/Minimap.h"
 #include "platform/sdl/Png.h"
 #include "platform/sdl/Window.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/gameplay/GuideModels.h"
+#include "scenes/gameplay/RouteGuide.h"
 #include "scenes/gameplay/WayPointArrowModel.h"
 #include "support/GameplayHarness.h"
 #include "support/PixelCheck.h"
@@ -141,6 +145,111 @@ TEST_F(GuideScreenshot, ArrowPointsAtTheTargetAheadLeftAndBehind) {
         EXPECT_GT(pixelcheck::count(px, label, {255, 255, 255}, 40), 150);
         EXPECT_LT(blob(px, label, rgb255(scenes::gameplay::kArrowHead), 30).pixels, 50) << "not on the arrow";
     }
+}
+
+// A junction of the road graph about `metres` from `p`, or the farthest one below that.
+Vec2 junctionAbout(const RoadGraph& g, Vec2 p, float metres) {
+    Vec2 best = p;
+    float bestErr = 1e30f;
+    for (const RoadGraph::Node& n : g.nodes()) {
+        float err = std::abs(glm::length(n.position - p) - metres);
+        if (err < bestErr) {
+            bestErr = err;
+            best = n.position;
+        }
+    }
+    return best;
+}
+
+TEST_F(GuideScreenshot, FarTargetMinimapRouteAndColumn) {
+    missiontest::Gameplay g(1);
+    ride(g);
+    GameObject* target = g.activeTarget(1);
+    ASSERT_NE(target, nullptr);
+    const RoadGraph& roads = *RoadNetwork::current()->graph;
+    const Vec3 t = target->transform().position();
+    Vec2 from = junctionAbout(roads, {t.x, t.z}, 250);
+    float away = glm::length(from - Vec2(t.x, t.z));
+    ASSERT_GT(away, 200);
+    const Vec3 at{from.x, roads.height + 0.5f, from.y};
+    // Facing the target, with it a little to the right: its column stands clear of the arrow and the
+    // countdown.
+    face(g, at, bearing(at, t) - 12);
+    ui::Pixels px = saved(window->capture(), "far-target");
+    const float s = float(px.width) / ui::Canvas::screenSize().x;
+
+    // The minimap, heading up round the bike, as the map view lays it out.
+    ui::Rect mr = g.object("MiniMap")->getComponent<ui::RectTransform>()->rect();
+    const float k = ui::Canvas::scale() * s;
+    const Vec2 mapMin = mr.min * k, mapSize = mr.size * k, mid = mapMin + mapSize * 0.5f;
+    const Vec3 bp = g.bike()->transform().position(), bf3 = g.bike()->transform().forward();
+    const Vec2 fwd = glm::normalize(Vec2(bf3.x, bf3.z)), right{fwd.y, -fwd.x};
+    const float perMetre = mapSize.y / 260.f;
+    auto toMap = [&](Vec2 w) {
+        Vec2 d = w - Vec2(bp.x, bp.z);
+        return mid + Vec2(glm::dot(d, right), -glm::dot(d, fwd)) * perMetre;
+    };
+    auto insideMap = [&](Vec2 p, float inset) {
+        return p.x > mapMin.x + inset && p.y > mapMin.y + inset && p.x < mapMin.x + mapSize.x - inset &&
+               p.y < mapMin.y + mapSize.y - inset;
+    };
+
+    // The route: in its colour all along its way across the map, on the streets it was planned on.
+    const std::vector<Vec2>& route = Minimap::route();
+    ASSERT_GE(route.size(), 2u);
+    const Vec3 routeColour = rgb255(scenes::gameplay::kRouteColor);
+    int samples = 0, coloured = 0;
+    for (size_t i = 0; i + 1 < route.size(); ++i)
+        for (float f = 0; f < 1; f += 0.005f) {
+            Vec2 w = glm::mix(route[i], route[i + 1], f);
+            EXPECT_TRUE(roads.onRoad(w)) << w.x << ", " << w.y;
+            Vec2 m = toMap(w);
+            // Clear of the map's rim, the bike's arrow in the middle and the chevron's label at the edge.
+            if (!insideMap(m, 16) || glm::length(m - mid) < 14 || m.y < mapMin.y + mapSize.y * 0.35f)
+                continue;
+            ++samples;
+            coloured += pixelcheck::near(pixelcheck::at(px, int(m.x), int(m.y)), routeColour, 40);
+        }
+    EXPECT_GT(samples, 30);
+    EXPECT_GT(coloured, samples * 9 / 10) << coloured << " of " << samples << " route samples";
+
+    // The far target: a chevron on the map's edge on the way to it.
+    Vec2 toTarget = toMap({t.x, t.z}) - mid;
+    ASSERT_FALSE(insideMap(mid + toTarget, 0)) << "the target lies beyond the map";
+    Vec2 inner = mapSize * 0.5f - Vec2(mapSize.y * 0.08f * 1.2f);
+    Vec2 edge = mid + toTarget / std::max(std::abs(toTarget.x) / inner.x, std::abs(toTarget.y) / inner.y);
+    Box chevron{int(edge.x) - 14, int(edge.y) - 14, 28, 28};
+    EXPECT_GT(pixelcheck::count(px, chevron, {255, 204, 38}, 30), 60);
+
+    // The ribbon: chevrons in the route's colour on the road ahead of the bike.
+    Box road{int(mapMin.x + mapSize.x) + 10, px.height / 3, px.width - int(mapMin.x + mapSize.x) - 10,
+             px.height / 2};
+    EXPECT_GT(pixelcheck::count(px, road, routeColour, 45), 600);
+
+    // The column of light, 250 m away through the fog: the same view without it differs, yellower, all up its
+    // length above the roofs.
+    GameObject* column = target->findChild("LightColumn");
+    ASSERT_NE(column, nullptr);
+    column->setActive(false);
+    frames(1);
+    ui::Pixels without = window->capture();
+    column->setActive(true);
+    Camera* cam = Camera::main();
+    Vec3 foot = cam->worldToScreenPoint(t), top = cam->worldToScreenPoint(t + Vec3(0, 60, 0));
+    ASSERT_GT(foot.z, 200.f);
+    int cx = int(foot.x * s), y0 = int(px.height - top.y * s), y1 = int(px.height - foot.y * s);
+    ASSERT_GT(y1 - y0, 40);
+    int yellower = 0, rows = 0;
+    for (int y = std::max(0, y0); y < std::min(px.height, y1); y += 2) {
+        ++rows;
+        bool any = false;
+        for (int x = std::max(0, cx - 6); x < std::min(px.width, cx + 7); ++x) {
+            Vec3 a = pixelcheck::at(px, x, y), b = pixelcheck::at(without, x, y);
+            any |= (a.x - a.z) - (b.x - b.z) > 20;
+        }
+        yellower += any;
+    }
+    EXPECT_GT(yellower, rows * 3 / 4) << yellower << " of " << rows << " rows of the column";
 }
 
 }  // namespace

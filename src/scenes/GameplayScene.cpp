@@ -27,6 +27,7 @@
 #include "scenes/gameplay/GuideModels.h"
 #include "scenes/gameplay/HudLayout.h"
 #include "scenes/gameplay/Missions.h"
+#include "scenes/gameplay/RouteGuide.h"
 #include "scenes/gameplay/Speedometer.h"
 #include "scenes/gameplay/WayPointArrowModel.h"
 
@@ -70,6 +71,18 @@ void addWayPointArrow(Scene& scene, GameObject* bike, GameObject* hud) {
     look->distanceText->bold = true;
 }
 
+// The route to the active target: on the minimap and as chevrons on the road ahead.
+void addRouteGuide(Scene& scene, GameObject* bike) {
+    GameObject* ribbon = scene.createObject("RouteRibbon");
+    auto* r = ribbon->addComponent<platform::MeshRenderer>();
+    r->unlit = true;
+    r->transparent = true;  // the chevrons fade out ahead and near the target
+    auto* guide = ribbon->addComponent<gameplay::RouteGuide>();
+    guide->rider = bike;
+    guide->targetTag = "Destination";
+    guide->ribbon = r;
+}
+
 // An inactive full-screen panel for the front end to furnish.
 GameObject* panelSlot(Scene& scene, GameObject* root, const std::string& name) {
     GameObject* o = fill(scene, root, name);
@@ -82,6 +95,7 @@ GameObject* panelSlot(Scene& scene, GameObject* root, const std::string& name) {
 void buildGameplay(platform::Scene& scene) {
     city::build(scene);
     GameObject* bike = buildMotorbike(scene);
+    addRouteGuide(scene, bike);
 
     GameObject* mainCamera = scene.createObject("MainCamera");
     auto* mainCam = mainCamera->addComponent<platform::Camera>();

@@ -15,6 +15,8 @@ std::vector<MapItem*>& registry() {
 MapItem* current = nullptr;
 std::shared_ptr<const RoadGraph> roadGraph;
 Minimap::BikePose bike;
+std::vector<Vec2> routePoints;
+Color routeShade;
 }  // namespace
 
 void Minimap::registerItem(MapItem* item) {
@@ -46,6 +48,17 @@ void Minimap::setRoads(std::shared_ptr<const RoadGraph> roads) {
 }
 std::shared_ptr<const RoadGraph> Minimap::roads() {
     return roadGraph;
+}
+
+void Minimap::setRoute(std::vector<Vec2> points, Color color) {
+    routePoints = std::move(points);
+    routeShade = color;
+}
+Color Minimap::routeColor() {
+    return routeShade;
+}
+const std::vector<Vec2>& Minimap::route() {
+    return routePoints;
 }
 
 void Minimap::setBikePose(const Vec3& position, float yawDegrees) {

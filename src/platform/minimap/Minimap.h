@@ -39,6 +39,12 @@ public:
     static void clearBikePose();
     static BikePose bikePose();
 
+    // The way to the active target, for the map to draw along the streets: the rest of the route from the
+    // rider on (world x/z), empty when there is none. Written by whoever plans it, every frame.
+    static void setRoute(std::vector<Vec2> points, Color color = Color::rgb(0.15f, 0.85f, 1.0f));
+    static const std::vector<Vec2>& route();
+    static Color routeColor();
+
     struct Marker {
         Vec2 position;  // world (x, z)
         bool current;   // the most recently registered item

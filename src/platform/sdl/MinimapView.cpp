@@ -2,18 +2,55 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/ai/RoadNetwork.h"
 #include "platform/bike/MotorbikeController.h"
 #include "platform/minimap/Minimap.h"
-#include "platform/sdl/Painter.h"
 #include "platform/sdl/LiveComponent.h"
+#include "platform/sdl/Painter.h"
+#include "platform/sdl/UiRenderer.h"
+#include "platform/ui/Label.h"
 
 namespace platform::sdl {
 
-bool MinimapView::draw(GameObject& element, const ui::Rect& r, Painter& p) {
+namespace {
+
+// "85 m", "420 m", "1250 m", as the waypoint arrow's label.
+std::string metres(float d) {
+    long m = std::lround(std::max(0.f, d));
+    if (m > 100) m = (m + 5) / 10 * 10;
+    return std::to_string(m) + " m";
+}
+
+}  // namespace
+
+void MinimapView::edgeChevron(Painter& p, UiRenderer* writer, Vec2 at, Vec2 out, float metresAway,
+                              float mapSize) {
+    // A wedge on the edge pointing out of the map, the distance just inside it.
+    const Color fill = Color::rgb(1, 0.8f, 0.15f), rim = Color::rgb(0.1f, 0.1f, 0.1f, 0.85f);
+    const float a = mapSize * 0.09f;
+    Vec2 side{-out.y, out.x};
+    Vec2 tip = at + out * (a * 0.55f), back = at - out * (a * 0.45f);
+    Vec2 notch = at - out * (a * 0.1f);
+    for (auto [grow, c] : {std::pair{1.25f, rim}, std::pair{1.f, fill}}) {
+        Vec2 t = at + (tip - at) * grow, l = at + (back + side * a * 0.6f - at) * grow,
+             rr = at + (back - side * a * 0.6f - at) * grow, n = at + (notch - at) * grow;
+        p.triangle(t, l, n, c);
+        p.triangle(t, n, rr, c);
+    }
+    if (!writer) return;
+    const float h = mapSize * 0.09f, w = mapSize * 0.36f;
+    Vec2 label = at - out * (a * 0.6f + h * 0.9f);
+    ui::Rect box{label - Vec2(w, h) * 0.5f, {w, h}};
+    p.rect(box, Color::rgb(0, 0, 0, 0.6f), h * 0.3f);
+    writer->text(metres(metresAway), box, h * 0.7f, Color::rgb(1, 1, 1), int(ui::Align::Center), true);
+}
+
+bool MinimapView::draw(GameObject& element, const ui::Rect& r, Painter& p, UiRenderer* writer) {
     if (element.name != kElementName) return false;
     MotorbikeController* bike = LiveComponent::check(MotorbikeController::current());
     Vec3 centre = bike ? bike->transform().position() : Vec3(0);
@@ -37,7 +74,16 @@ bool MinimapView::draw(GameObject& element, const ui::Rect& r, Painter& p) {
             p.line(a, b, std::max(2.f, e.width * scale), Color::rgb(0.62f, 0.64f, 0.66f));
         }
     }
-    // Markers of the map items; the target that is active now stands out and is pinned to the edge.
+    // The way to the active target along the streets, over the roads and under the markers.
+    const std::vector<Vec2>& route = Minimap::route();
+    if (route.size() >= 2) {
+        const float w = std::max(3.f, routeWidth * scale);
+        const Color c = Minimap::routeColor();
+        for (size_t i = 0; i + 1 < route.size(); ++i) p.line(toMap(route[i]), toMap(route[i + 1]), w, c);
+        for (size_t i = 1; i + 1 < route.size(); ++i) p.disc(toMap(route[i]), w * 0.5f, c);  // round corners
+    }
+    // Markers of the map items; the target that is active now stands out. Beyond the map's edge it turns into
+    // a chevron on the edge pointing its way, with its distance.
     std::vector<GameObject*> targets = Engine::current().findGameObjectsWithTag("Destination");
     const std::vector<MapItem*>& registered = Minimap::items();
     for (MapItem* item : LiveComponent::all<MapItem>()) {
@@ -52,7 +98,11 @@ bool MinimapView::draw(GameObject& element, const ui::Rect& r, Painter& p) {
             Vec2 inner = r.size * 0.5f - Vec2(radius * 1.2f);
             Vec2 d = m - mid;
             float k = std::max(std::abs(d.x) / inner.x, std::abs(d.y) / inner.y);
-            if (k > 1) m = mid + d / k;
+            if (k > 1) {
+                Vec2 away = Vec2(w.x, w.z) - Vec2(centre.x, centre.z);
+                edgeChevron(p, writer, mid + d / k, glm::normalize(d), glm::length(away), r.size.y);
+                continue;
+            }
         }
         float size = r.size.y * (active ? 0.05f : 0.03f);
         p.disc(m, size, active ? Color::rgb(1, 0.8f, 0.15f) : Color::rgb(0.3f, 0.75f, 1));
@@ -60,8 +110,10 @@ bool MinimapView::draw(GameObject& element, const ui::Rect& r, Painter& p) {
     }
     // The bike: an arrow pointing up, always in the middle.
     float a = r.size.y * 0.06f;
-    p.triangle(mid + Vec2(0, -a), mid + Vec2(a * 0.7f, a * 0.7f), mid + Vec2(0, a * 0.35f), Color::rgb(0.95f, 0.2f, 0.15f));
-    p.triangle(mid + Vec2(0, -a), mid + Vec2(0, a * 0.35f), mid + Vec2(-a * 0.7f, a * 0.7f), Color::rgb(0.95f, 0.2f, 0.15f));
+    p.triangle(mid + Vec2(0, -a), mid + Vec2(a * 0.7f, a * 0.7f), mid + Vec2(0, a * 0.35f),
+               Color::rgb(0.95f, 0.2f, 0.15f));
+    p.triangle(mid + Vec2(0, -a), mid + Vec2(0, a * 0.35f), mid + Vec2(-a * 0.7f, a * 0.7f),
+               Color::rgb(0.95f, 0.2f, 0.15f));
     p.clearClip();
     return true;
 }

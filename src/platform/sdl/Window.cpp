@@ -150,7 +150,7 @@ Window::Window(const WindowOptions& options) : impl(std::make_unique<Impl>()) {
         return;
     }
     m.ui->addExtension(
-        [this](GameObject& o, const ui::Rect& r, Painter& p) { return impl->minimap.draw(o, r, p); });
+        [this](GameObject& o, const ui::Rect& r, Painter& p) { return impl->minimap.draw(o, r, p, impl->ui.get()); });
     m.input.pressFilter = [this](Vec2 p) { return impl->ads.press(p); };
     m.sizeChanged();
     log::info(std::string("window ") + std::to_string(options.width) + "x" + std::to_string(options.height) +

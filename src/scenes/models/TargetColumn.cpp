@@ -29,8 +29,8 @@ std::shared_ptr<Mesh> columnMesh(float radius, float height) {
         m->positions.push_back(n * radius + Vec3(0, height, 0));
         m->normals.push_back(n);
         m->normals.push_back(n);
-        m->colors.push_back({1, 1, 1, 0.55f});
-        m->colors.push_back({1, 1, 1, 0.0f});
+        m->colors.push_back({1, 1, 1, 0.65f});
+        m->colors.push_back({1, 1, 1, 0.1f});
     }
     for (int i = 0; i < seg; ++i) {
         std::uint32_t a = 2 * i;
@@ -63,7 +63,7 @@ std::shared_ptr<Mesh> ringMesh() {
 }  // namespace
 
 TargetColumnMeshes targetColumnMeshes() {
-    return {columnMesh(1.6f, 40.f), ringMesh()};
+    return {columnMesh(2.2f, kColumnHeight), ringMesh()};
 }
 
 void addTargetColumn(platform::Scene& scene, platform::GameObject* target, const TargetColumnMeshes& meshes) {

@@ -12,6 +12,9 @@ struct Mesh;
 
 namespace scenes::models {
 
+// Metres the column rises: above the tallest roofs, so it shows over the blocks between.
+inline constexpr float kColumnHeight = 160;
+
 struct TargetColumnMeshes {
     std::shared_ptr<platform::Mesh> column, ring;
 };
