@@ -149,7 +149,8 @@ TEST_F(CurlHttpClientTest, ImagesDecodeToRgbaWithinTheirCaps) {
     HttpRequestRef wide = client.getImage(server.url("/wide.png"));
     HttpRequestRef junk = client.getImage(server.url("/notimage.png"));
     HttpRequestRef missing = client.getImage(server.url("/missing"));
-    for (auto& r : {ok, wide, junk, missing}) ASSERT_TRUE(waitDone(client, r));
+    HttpRequestRef shrunk = client.getImage(server.url("/icon.png"), {kImageLimits.maxBodyBytes, 1024, 4});
+    for (auto& r : {ok, wide, junk, missing, shrunk}) ASSERT_TRUE(waitDone(client, r));
 
     ui::Pixels expected = checker(12, 7);
     ASSERT_TRUE(ok->response().texture) << ok->response().error;
@@ -166,6 +167,33 @@ TEST_F(CurlHttpClientTest, ImagesDecodeToRgbaWithinTheirCaps) {
     EXPECT_TRUE(missing->response().isHttpError);
     EXPECT_EQ(missing->response().responseCode, 404);
     EXPECT_FALSE(missing->response().texture);
+    // Asked to fit 4 px: 12 x 7 shrinks by 3 to 4 x 2.
+    ASSERT_TRUE(shrunk->response().texture);
+    EXPECT_EQ(shrunk->response().texture->width, 4);
+    EXPECT_EQ(shrunk->response().texture->height, 2);
+}
+
+TEST(ImageCodecTest, ShrinkToFitAveragesWholeBlocks) {
+    struct Case {
+        int w, h, fit, wantW, wantH;
+    } cases[] = {{12, 7, 12, 12, 7},          {12, 7, 0, 12, 7},       {12, 7, 6, 6, 3}, {12, 7, 4, 4, 2},
+                 {1024, 1024, 512, 512, 512}, {1000, 10, 512, 500, 5}, {9, 2, 1, 1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " fit " + std::to_string(c.fit));
+        ui::Pixels p = checker(c.w, c.h);
+        net::shrinkToFit(p, c.fit);
+        EXPECT_EQ(p.width, c.wantW);
+        EXPECT_EQ(p.height, c.wantH);
+        EXPECT_EQ(p.rgba.size(), static_cast<size_t>(c.wantW) * c.wantH * 4);
+    }
+    // 12 x 7 by 3: pixel (1, 1) averages x 3..5, y 3..5 of the checker.
+    ui::Pixels p = checker(12, 7);
+    net::shrinkToFit(p, 4);
+    const std::uint8_t* px = &p.rgba[(1 * 4 + 1) * 4];
+    EXPECT_EQ(px[0], 40);           // x * 10 over x = 3, 4, 5
+    EXPECT_EQ(px[1], 40);           // y * 10 over y = 3, 4, 5
+    EXPECT_EQ(px[2], 255 * 4 / 9);  // (x + y) is odd in 4 of the 9
+    EXPECT_EQ(px[3], 200);
 }
 
 TEST_F(CurlHttpClientTest, PollNeverBlocksAndTheTotalTimeoutEndsAStalledAnswer) {

@@ -54,7 +54,7 @@ void HttpClient::start(const HttpRequestRef& request) {
 void HttpClient::complete(const HttpRequestRef& request, long status, std::string body,
                           const std::string& transferError) {
     if (!settle(request, status, body, transferError))
-        request->finish(decoded(status, std::move(body), request->limits.maxImageSide));
+        request->finish(decoded(status, std::move(body), request->limits));
 }
 
 bool HttpClient::settle(const HttpRequestRef& request, long status, std::string& body,
@@ -80,11 +80,11 @@ bool HttpClient::settle(const HttpRequestRef& request, long status, std::string&
     return true;
 }
 
-HttpResponse HttpClient::decoded(long status, std::string body, int maxImageSide) {
+HttpResponse HttpClient::decoded(long status, std::string body, const HttpLimits& limits) {
     HttpResponse r;
     r.responseCode = status;
     std::string why;
-    r.texture = net::decodeImage(body, maxImageSide, why);
+    r.texture = net::decodeImage(body, limits.maxImageSide, why, limits.fitImageSide);
     if (!r.texture) {
         r.isNetworkError = true;
         r.error = why;

@@ -23,6 +23,9 @@ namespace platform {
 struct HttpLimits {
     std::size_t maxBodyBytes = 1u << 20;
     int maxImageSide = 1024;  // image requests: decoded width and height, pixels
+    // Image requests: a picture with a side over this is scaled down by a whole factor until it fits (0:
+    // kept as it came). For pictures shown small, so memory follows what is seen, not what was sent.
+    int fitImageSide = 0;
 };
 
 inline constexpr HttpLimits kTextLimits{1u << 20, 0};
@@ -101,7 +104,7 @@ protected:
     // decoded() (safe on any thread) makes that answer's response, for request->finish() on the main thread.
     static bool settle(const HttpRequestRef& request, long status, std::string& body,
                        const std::string& transferError);
-    static HttpResponse decoded(long status, std::string body, int maxImageSide);
+    static HttpResponse decoded(long status, std::string body, const HttpLimits& limits);
 
 private:
     HttpRequestRef send(HttpRequest::Kind kind, const std::string& url, HttpLimits limits);

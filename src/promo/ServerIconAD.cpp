@@ -146,7 +146,7 @@ void ServerIconAD::startDownloads() {
 }
 
 Sequence ServerIconAD::GetTextureForAds(std::shared_ptr<IconAd> ad) {
-    HttpRequestRef request = services().http->getImage(ad->image_link, {kIconBytes, kIconSide});
+    HttpRequestRef request = services().http->getImage(ad->image_link, {kIconBytes, kIconSide, kIconFitSide});
     co_await finished(request);
     --downloadsRunning;
     startDownloads();

@@ -32,6 +32,8 @@ public:
     static constexpr std::size_t kCatalogueBytes = 1u << 20;
     static constexpr std::size_t kIconBytes = 4u << 20;
     static constexpr int kIconSide = 1024;
+    // Icons are shown at most about 220 px high; larger ones are kept at a half, a third ... of their size.
+    static constexpr int kIconFitSide = 512;
     static constexpr std::int32_t kLongestWait = 10;
     static constexpr std::size_t kKeptRecords = 64;
     static constexpr int kDownloadsAtOnce = 4;

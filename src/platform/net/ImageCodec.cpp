@@ -3,12 +3,37 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace platform::net {
 
-std::shared_ptr<const ui::Pixels> decodeImage(std::string_view bytes, int maxSide, std::string& error) {
+void shrinkToFit(ui::Pixels& p, int fitSide) {
+    if (fitSide <= 0 || (p.width <= fitSide && p.height <= fitSide)) return;
+    const int f = (std::max(p.width, p.height) + fitSide - 1) / fitSide;
+    const int w = std::max(1, p.width / f), h = std::max(1, p.height / f);
+    const int bw = std::min(f, p.width), bh = std::min(f, p.height);
+    std::vector<std::uint8_t> out(static_cast<size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            unsigned sum[4] = {0, 0, 0, 0};
+            for (int dy = 0; dy < bh; ++dy) {
+                const std::uint8_t* row = &p.rgba[(static_cast<size_t>(y * f + dy) * p.width + x * f) * 4];
+                for (int i = 0; i < bw * 4; ++i) sum[i % 4] += row[i];
+            }
+            for (int c = 0; c < 4; ++c)
+                out[(static_cast<size_t>(y) * w + x) * 4 + c] = static_cast<std::uint8_t>(sum[c] / (bw * bh));
+        }
+    p.width = w;
+    p.height = h;
+    p.rgba = std::move(out);
+}
+
+std::shared_ptr<const ui::Pixels> decodeImage(std::string_view bytes, int maxSide, std::string& error,
+                                              int fitSide) {
     if (bytes.empty() || bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
         error = "no image: the body is empty or too large";
         return nullptr;
@@ -38,6 +63,7 @@ std::shared_ptr<const ui::Pixels> decodeImage(std::string_view bytes, int maxSid
     out->height = h;
     out->rgba.assign(pixels, pixels + static_cast<size_t>(w) * h * 4);
     stbi_image_free(pixels);
+    shrinkToFit(*out, fitSide);
     return out;
 }
 

@@ -50,7 +50,7 @@ void ImageDecoder::work() {
         jobs.pop_front();
         lock.unlock();
         // Only the request's constant limits are read here; it is finished on the main thread.
-        HttpResponse response = decode(job.status, std::move(job.body), job.request->limits.maxImageSide);
+        HttpResponse response = decode(job.status, std::move(job.body), job.request->limits);
         lock.lock();
         done.emplace_back(std::move(job.request), std::move(response));
         changed.notify_all();

@@ -20,7 +20,7 @@ namespace platform::net {
 class ImageDecoder {
 public:
     // Makes the response of one image answer; runs on the decoder's thread.
-    using Decode = std::function<HttpResponse(long status, std::string body, int maxImageSide)>;
+    using Decode = std::function<HttpResponse(long status, std::string body, const HttpLimits& limits)>;
     // Called on the decoder's thread after each picture, to wake a main thread blocked elsewhere.
     using Wake = std::function<void()>;
 
