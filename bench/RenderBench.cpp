@@ -1,10 +1,16 @@
 // The gameplay scene in a real 1280x720 window (the offscreen driver when there is no display, so llvmpipe on
-// a server): mission 1 under way, the bike riding down its street. Per frame: CPU milliseconds of the
-// simulation (engine.frame) and of the drawing (3D pass, UI, present), and the frames per second they allow.
+// a server) along a fixed ride: the mission's briefing dismissed and the autopilot riding from the start, the
+// same frames every run. Arguments: the mission, and the render scale (100: native, 0: adaptive).
+// Per frame: frames per second, CPU milliseconds of the simulation and of the drawing split into the scene
+// walk, culling and sorting, GL submission of the 3D pass, the UI, and the swap (with the wait for the frame
+// before); with the adaptive scale, the lowest and the mean scale it chose.
+//
+// Two cores, as bench/render-figures.sh runs it: taskset -c 0,1 env LP_NUM_THREADS=2 pillion_bench ...
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
-#include <memory>
 
 #include "ads/MobAdsNetwork.h"
 #include "frontend/BGMLoop.h"
@@ -14,24 +20,27 @@
 #include "mission/levelManager.h"
 #include "mission/tasksCompleted.h"
 #include "platform/Engine.h"
-#include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
+#include "platform/ai/Autopilot.h"
 #include "platform/sdl/Window.h"
 #include "scenes/Scenes.h"
 
 namespace {
 
-void BM_GameplayFrame(benchmark::State& state) {
+void BM_RideFrame(benchmark::State& state) {
+    const int mission = int(state.range(0));
     platform::log::setConsole(false);
     setenv("SDL_VIDEODRIVER", "offscreen", 0);  // keeps a display the caller chose
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     scenes::resetProcessState();
-    LevelSelection::SelectedLevel = 1;
+    LevelSelection::SelectedLevel = mission;
 
     platform::Engine engine;
     platform::sdl::WindowOptions options;
     options.audio = false;
+    options.frameCap = 0;
+    options.renderScale = int(state.range(1));
     platform::sdl::Window window(options);
     if (!window.ok()) {
         state.SkipWithError(("no window: " + window.error()).c_str());
@@ -46,32 +55,55 @@ void BM_GameplayFrame(benchmark::State& state) {
     window.attach(engine);
     engine.loadFirstScene(scenes::kGameplay);
     window.step(1.0 / 60);
-    // Past the briefing, throttle open: the city streams past the camera.
     platform::Time::setTimeScale(1);
     if (platform::GameObject* brief = engine.find("DestPanel")) brief->setActive(false);
-    platform::Input::setKey(platform::Key::Up, true);
+    for (platform::GameObject* o : engine.allObjects())
+        if (auto* pilot = o->getComponent<platform::Autopilot>()) pilot->engaged = true;
+    // Warm-up: meshes uploaded, the adaptive scale settled.
     for (int i = 0; i < 60; ++i) window.step(1.0 / 60);
 
-    double sim = 0, render = 0;
+    using Clock = std::chrono::steady_clock;
+    double sim = 0, walk = 0, cull = 0, submit = 0, ui = 0, swap = 0, scaleSum = 0;
+    float lowest = 1;
     long frames = 0, drawCalls = 0, triangles = 0;
+    auto start = Clock::now();
     for (auto _ : state) {
         window.step(1.0 / 60);
         const platform::sdl::FrameTiming& t = window.timing();
         sim += t.simulationMs;
-        render += t.renderMs;
+        walk += t.walkMs;
+        cull += t.cullMs;
+        submit += t.submitMs;
+        ui += t.uiMs;
+        swap += t.swapMs;
+        scaleSum += t.renderScale;
+        lowest = std::min(lowest, t.renderScale);
         drawCalls += t.drawCalls;
         triangles += t.triangles;
         ++frames;
     }
+    double wall = std::chrono::duration<double>(Clock::now() - start).count();
     window.detach();
     if (frames == 0) return;
-    state.counters["sim_ms"] = sim / frames;
-    state.counters["render_ms"] = render / frames;
-    state.counters["fps"] = 1000.0 * frames / (sim + render);
-    state.counters["draw_calls"] = double(drawCalls) / frames;
-    state.counters["triangles"] = double(triangles) / frames;
+    auto perFrame = [&](double v) { return v / double(frames); };
+    state.counters["fps"] = double(frames) / wall;
+    state.counters["sim_ms"] = perFrame(sim);
+    state.counters["walk_ms"] = perFrame(walk);
+    state.counters["cull_ms"] = perFrame(cull);
+    state.counters["submit_ms"] = perFrame(submit);
+    state.counters["ui_ms"] = perFrame(ui);
+    state.counters["swap_ms"] = perFrame(swap);
+    state.counters["scale_min"] = lowest;
+    state.counters["scale_mean"] = perFrame(scaleSum);
+    state.counters["draw_calls"] = perFrame(double(drawCalls));
+    state.counters["triangles"] = perFrame(double(triangles));
 }
 
 }  // namespace
 
-BENCHMARK(BM_GameplayFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+// A fixed ride: the same 900 frames (15 s of game time) of each mission, native and adaptive.
+BENCHMARK(BM_RideFrame)
+    ->ArgNames({"mission", "scale"})
+    ->ArgsProduct({{1, 6, 15}, {100, 0, 50}})
+    ->Iterations(900)
+    ->Unit(benchmark::kMillisecond);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -13,6 +14,7 @@
 #include "platform/Mesh.h"
 #include "platform/Scene.h"
 #include "platform/render/NullBackend.h"
+#include "platform/render/RenderScale.h"
 #include "platform/render/SceneRenderer.h"
 #include "scenes/models/Figure.h"
 #include "scenes/models/TargetColumn.h"
@@ -133,6 +135,7 @@ TEST_F(DrawListTest, MergedMeshesAreCutIntoCellsAndFarCellsUseTheStandIn) {
     EXPECT_EQ(near.size(), 2u) << "the two nearest cells in detail";
     EXPECT_EQ(far.size(), 2u) << "the two farther ones as stand-ins";
     EXPECT_EQ(list.stats.farStandIns, 2);
+    EXPECT_EQ(backend.stats().drawCalls, 2) << "the object's near cells in one call, its far ones in another";
     EXPECT_EQ(list.stats.culledByFrustum, 4) << "the four cells behind the camera";
     for (float d : near) EXPECT_LT(d, 100);
     for (float d : far) EXPECT_GT(d, 150);
@@ -190,6 +193,47 @@ TEST(MeshWinding, EveryMeshOfTheGameplaySceneWindsTheWayItsNormalsFace) {
                 }
         }
     EXPECT_GT(meshes, 10);
+}
+
+}  // namespace
+
+namespace {
+
+using platform::render::RenderScale;
+
+// Frames of `ms` each, `n` of them; returns the lowest scale drawn on the way.
+float feed(RenderScale& s, double ms, int n) {
+    float lowest = 1;
+    for (int i = 0; i < n; ++i) {
+        s.frameTook(ms);
+        lowest = std::min(lowest, s.current());
+    }
+    return lowest;
+}
+
+TEST(RenderScale, AdaptiveScaleFollowsFrameTimesWithinItsBoundsAndAFixedOneStays) {
+    RenderScale adaptive(0);
+    EXPECT_TRUE(adaptive.adaptive());
+    EXPECT_EQ(adaptive.current(), 1.f);
+    feed(adaptive, 25, 30);
+    float mid = adaptive.current();
+    EXPECT_LT(mid, 1.f) << "slow frames lower the scale";
+    EXPECT_GT(mid, 0.5f) << "in steps, not at once";
+    EXPECT_EQ(feed(adaptive, 80, 400), 0.5f) << "never below half";
+    EXPECT_EQ(adaptive.current(), 0.5f);
+    feed(adaptive, 15, 200);
+    EXPECT_EQ(adaptive.current(), 0.5f) << "a frame within the budget keeps the scale";
+    feed(adaptive, 4, 2000);
+    EXPECT_EQ(adaptive.current(), 1.f) << "room to spare brings it back to full size";
+    // Every scale drawn is a multiple of 5 %.
+    float s = adaptive.current() * 20;
+    EXPECT_FLOAT_EQ(s, std::round(s));
+
+    RenderScale fixed(70);
+    EXPECT_FALSE(fixed.adaptive());
+    feed(fixed, 80, 100);
+    EXPECT_FLOAT_EQ(fixed.current(), 0.7f);
+    EXPECT_FLOAT_EQ(RenderScale(30).current(), 0.5f) << "out of range is clamped";
 }
 
 }  // namespace

@@ -228,6 +228,36 @@ TEST_F(RendererTest, ShadersRunOnOpenGlEsToo) {
     EXPECT_TRUE(near(average(px, {20, 20, 100, 100}), {0, 255, 0}, 8));
 }
 
+// At half scale the 3D picture is drawn at a quarter of the pixels and stretched over the window; the UI
+// stays at full resolution with hard edges.
+TEST_F(RendererTest, AReducedRenderScaleStretchesTheSceneAndKeepsTheUiSharp) {
+    window.reset();
+    sdl::WindowOptions o;
+    o.audio = false;
+    o.renderScale = 50;
+    window = std::make_unique<sdl::Window>(o);
+    ASSERT_TRUE(window->ok()) << window->error();
+    start([](Scene& s) {
+        camera(s, {0, 0, -10}, {0, 0, 0});
+        redBox(s, {0, 0, 0});
+        GameObject* canvas = s.createObject("Canvas");
+        canvas->addComponent<ui::Canvas>();
+        canvas->addComponent<ui::RectTransform>()->fill();
+        GameObject* panel = s.createObject("Panel", canvas);
+        panel->addComponent<ui::RectTransform>()->place({0, 0}, {0, 0}, {301, 301});
+        panel->addComponent<ui::Image>()->color = Color::rgb(0, 1, 0);
+    });
+    window->step(1.0 / 60);
+    EXPECT_FLOAT_EQ(window->timing().renderScale, 0.5f);
+    ui::Pixels px = window->capture();
+    ASSERT_EQ(px.width, 1280);
+    EXPECT_TRUE(near(average(px, {630, 350, 20, 20}), {255, 0, 0}, 8)) << "the box in the middle, full size";
+    EXPECT_TRUE(near(average(px, {1200, 20, 60, 60}), {51, 102, 204}, 6)) << "sky in the corner";
+    // The panel ends at 200.67 px: column 199 is all green, column 201 all sky, whatever the scene's scale.
+    EXPECT_TRUE(near(average(px, {199, 20, 1, 150}), {0, 255, 0}, 8));
+    EXPECT_FALSE(near(average(px, {201, 20, 1, 150}), {0, 255, 0}, 60));
+}
+
 TEST_F(RendererTest, AResizedWindowKeepsTheLayoutAnchored) {
     start([](Scene& s) {
         GameObject* canvas = s.createObject("Canvas");

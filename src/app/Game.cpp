@@ -156,6 +156,8 @@ int Game::runWindowed() {
 #ifdef PILLION_HAS_WINDOW
     platform::sdl::WindowOptions wo;
     wo.fullscreen = opts.fullscreen;
+    wo.frameCap = opts.fpsCap;
+    wo.renderScale = renderScale();
     platform::sdl::Window window(wo);
     if (!window.ok()) {
         std::fprintf(stderr, "pillion: %s (run with --headless to play without a window)\n",
@@ -178,6 +180,19 @@ int Game::runWindowed() {
     std::fprintf(stderr, "pillion: built without a window; run with --headless\n");
     return 1;
 #endif
+}
+
+int Game::renderScale() {
+    // Screenshots are compared byte for byte: always at full size.
+    if (!opts.screenshot.empty()) return 100;
+    platform::PreferenceStore& prefs = *eng->services().prefs;
+    if (opts.renderScale >= 0) {
+        prefs.setInt(kRenderScaleKey, opts.renderScale);
+        prefs.save();
+        return opts.renderScale;
+    }
+    int stored = prefs.getInt(kRenderScaleKey);
+    return stored == 0 || (stored >= 50 && stored <= 100) ? stored : 0;
 }
 
 void Game::registerShotCommand(bool headless) {

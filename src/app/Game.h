@@ -27,6 +27,9 @@ public:
     // The campaign of a `--campaign` run, or nullptr.
     const Campaign* campaignRun() const { return campaign.get(); }
 
+    // Stored setting: the 3D scene's render scale in percent (50..100), 0 or unset for adaptive.
+    static constexpr const char* kRenderScaleKey = "pillion.renderScale";
+
     // The data dir a run uses: --data-dir, else $XDG_DATA_HOME/pillion, else ~/.local/share/pillion.
     static std::string defaultDataDir();
 
@@ -41,6 +44,9 @@ private:
     // The orderly end of a run: quit hooks, last preference try (the player is told if it failed). Returns
     // the exit status a quitting signal calls for, or 0.
     int quit();
+    // The window's render scale: --render-scale (stored for later runs), else the stored setting, else
+    // adaptive; 100 for --screenshot.
+    int renderScale();
     // The script command `shot FILE`: a PNG of the next drawn frame (window runs only).
     static void registerShotCommand(bool headless);
 

@@ -46,19 +46,47 @@ int run(int argc, char** argv) {
     cli.add_option("--frames", o.frames, "stop after N frames")->check(wholeNumberAbove0());
     cli.add_option("--fps", o.fps, "headless frames per second (default 60)")->check(rateAbove0UpTo(1000));
     cli.add_option("--data-dir", o.dataDir, "where prefs.db, analytics.jsonl and pillion.log live");
-    cli.add_option("--settings", o.settingsFile, "JSON file overriding scene settings")->check(CLI::ExistingFile);
+    cli.add_option("--settings", o.settingsFile, "JSON file overriding scene settings")
+        ->check(CLI::ExistingFile);
     cli.add_option("--network", o.network, "reachability: auto, online or offline")
         ->check(CLI::IsMember({"auto", "online", "offline"}));
     cli.add_option("--script", o.scriptFile, "run the commands in FILE")->check(CLI::ExistingFile);
-    cli.add_option("--assets", o.assetsDir, "folder holding the game's assets")->check(CLI::ExistingDirectory);
+    cli.add_option("--assets", o.assetsDir, "folder holding the game's assets")
+        ->check(CLI::ExistingDirectory);
     cli.add_option("--screenshot", o.screenshot, "write frame N (--frames, default 1) to this PNG and exit");
-    cli.add_flag("--fullscreen", o.fullscreen, "start fullscreen (F11 toggles)");
+    cli.add_flag("--fullscreen", o.fullscreen, "start fullscreen at the display's size (F11 toggles)");
+    cli.add_option("--fps-cap", o.fpsCap, "window: at most N frames a second; 0 uncapped, vsync off")
+        ->check(CLI::Validator(
+            [](const std::string& text) -> std::string {
+                double value = 0;
+                auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+                if (ec == std::errc() && end == text.data() + text.size() && std::isfinite(value) &&
+                    value >= 0 && value <= 1000)
+                    return {};
+                return "'" + text + "' is not a number from 0 (uncapped) to 1000";
+            },
+            "N>=0"));
+    cli.add_option("--render-scale", o.renderScale,
+                   "window: draw the 3D scene at N percent (50 to 100), or 0 to adapt it to hold 60 fps; "
+                   "stored as the setting pillion.renderScale")
+        ->check(CLI::Validator(
+            [](const std::string& text) -> std::string {
+                int value = -1;
+                auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+                if (ec == std::errc() && end == text.data() + text.size() &&
+                    (value == 0 || (value >= 50 && value <= 100)))
+                    return {};
+                return "'" + text + "' is not 0 (adaptive) or a whole percent from 50 to 100";
+            },
+            "0|50..100"));
     int level = 0;
-    CLI::Option* levelOption =
-        cli.add_option("--level", level, "start in the gameplay scene with mission N (skips menu and selection)");
-    cli.add_flag("--trace", o.trace, "print analytics events, log lines and scene switches with the game time");
+    CLI::Option* levelOption = cli.add_option(
+        "--level", level, "start in the gameplay scene with mission N (skips menu and selection)");
+    cli.add_flag("--trace", o.trace,
+                 "print analytics events, log lines and scene switches with the game time");
     cli.add_flag("--autopilot", o.autopilot, "the bike drives itself to each task");
-    cli.add_flag("--campaign", o.campaign, "headless: play all fifteen missions under the autopilot, print a table");
+    cli.add_flag("--campaign", o.campaign,
+                 "headless: play all fifteen missions under the autopilot, print a table");
     cli.add_option("--promo-url", o.promoUrl, "address of the promo catalogue (http or https)");
     cli.add_option("--ads", o.ads, "simulated ad network: fill, nofill, fail-to-show or slow")
         ->check(CLI::IsMember({"fill", "nofill", "fail-to-show", "slow"}));

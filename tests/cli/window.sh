@@ -2,7 +2,7 @@
 # The game in its window with no X server at all (SDL_VIDEODRIVER=offscreen): --screenshot writes frame N as a
 # 1280x720 PNG and exits; the script command `shot` writes pictures mid-run; in a headless run `shot` fails
 # the script (exit 2) and writes nothing; the mixer's sound reaches the audio device; SIGTERM quits the window
-# the ordinary way.
+# the ordinary way; --fps-cap and --render-scale.
 set -u
 bin=$1
 work=$(mktemp -d)
@@ -88,4 +88,13 @@ else
     bad sigterm-quits-the-window "rc=$rc" "$ids"
 fi
 pid=
+# Uncapped, a run of frames goes as fast as the machine draws them; the render scale is a stored setting, and a
+# value outside 0 or 50..100 is refused.
+start=$(date +%s%N)
+"$bin" --data-dir "$work/e" --fps-cap 0 --render-scale 60 --frames 120 >/dev/null 2>&1; rc=$?
+ms=$(( ($(date +%s%N) - start) / 1000000 ))
+stored=$(sqlite3 "$work/e/prefs.db" "select value from prefs where key = 'pillion.renderScale'" 2>/dev/null)
+if [ $rc = 0 ] && [ "$stored" = 60 ]; then ok fps-cap-and-render-scale; else bad fps-cap-and-render-scale "rc=$rc ms=$ms stored=$stored"; fi
+err=$("$bin" --data-dir "$work/f" --render-scale 30 --frames 1 2>&1 >/dev/null); rc=$?
+if [ $rc = 2 ]; then ok render-scale-range; else bad render-scale-range "rc=$rc" "$err"; fi
 exit $fail

@@ -61,7 +61,10 @@ struct DrawItem {
     Material material;
     Pass pass = Pass::Opaque;
     float distance = 0;  // eye to the centre of the drawn bounds, metres
+    // Opaque: the nearest distance of its object's cells, then its own, so an object's cells stay together
+    // (one draw call) and objects go front to back. See-through: its own distance, far first.
     std::uint64_t sortKey = 0;
+    int object = 0;  // which object of the walk it came from
 };
 
 struct DrawList {
@@ -83,6 +86,8 @@ struct DrawList {
     } stats;
 
     void clearItems();
+    // Whether item `i` can be drawn in the same call as the one before it: same mesh, placement and material.
+    bool continues(size_t i) const;
 };
 
 }  // namespace platform::render

@@ -21,6 +21,13 @@ void DrawList::clearItems() {
     stats = {};
 }
 
+bool DrawList::continues(size_t i) const {
+    if (i == 0 || i >= items.size() || i == opaqueCount) return false;
+    const DrawItem& a = items[i - 1];
+    const DrawItem& b = items[i];
+    return a.mesh == b.mesh && a.object == b.object && a.material == b.material;
+}
+
 const PreparedMesh* MeshCache::prepare(const std::shared_ptr<Mesh>& mesh, bool cells) {
     if (!mesh || mesh->positions.empty() || mesh->indices.empty()) return nullptr;
     auto& slot = entries[mesh.get()];

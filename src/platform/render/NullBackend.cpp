@@ -8,9 +8,10 @@ void NullBackend::draw(const DrawList& list, int w, int h) {
     ++frameCount;
     recorded.clear();
     last = {};
-    for (const DrawItem& d : list.items) {
+    for (size_t i = 0; i < list.items.size(); ++i) {
+        const DrawItem& d = list.items[i];
         recorded.push_back({d.mesh->id, d.pass, d.distance, d.count / 3, d.material, Vec3(d.model[3])});
-        ++last.drawCalls;
+        last.drawCalls += !list.continues(i);
         last.triangles += d.count / 3;
     }
 }

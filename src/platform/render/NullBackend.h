@@ -1,5 +1,6 @@
-// NullBackend: a RenderBackend that draws nothing and records what it was given, in the order a real backend
-// would submit it: one entry per draw call.
+// NullBackend: a RenderBackend that draws nothing and records what it was given, item by item in the order a
+// real backend submits it; its stats count draw calls as the GL backend makes them (runs of one object's
+// cells go in one call).
 #pragma once
 
 #include <vector>

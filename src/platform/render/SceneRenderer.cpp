@@ -163,20 +163,31 @@ void SceneRenderer::build(Engine& engine, float alpha, DrawList& list) {
     times.walkMs = msSince(t0);
 
     auto t1 = Clock::now();
-    for (const Candidate& c : candidates) cull(c, list);
-    // Opaque front to back, so nearer surfaces hide the pixels behind them before those are shaded;
-    // see-through ones back to front, as blending needs.
+    for (size_t i = 0; i < candidates.size(); ++i) cull(candidates[i], int(i), list);
+    // Opaque front to back, so nearer surfaces hide the pixels behind them before those are shaded: object by
+    // object from the nearest, and each object's cells from its nearest, so that they go in one draw call.
+    // See-through ones back to front, as blending needs.
     auto split = std::stable_partition(list.items.begin(), list.items.end(),
                                        [](const DrawItem& d) { return d.pass == Pass::Opaque; });
     list.opaqueCount = size_t(split - list.items.begin());
-    auto byKey = [](const DrawItem& a, const DrawItem& b) { return a.sortKey < b.sortKey; };
-    std::sort(list.items.begin(), split, byKey);
-    std::sort(split, list.items.end(), byKey);
+    nearest.assign(candidates.size(), 1e30f);
+    for (auto it = list.items.begin(); it != split; ++it)
+        nearest[size_t(it->object)] = std::min(nearest[size_t(it->object)], it->distance);
+    for (auto it = list.items.begin(); it != split; ++it)
+        it->sortKey =
+            (std::uint64_t(orderedBits(nearest[size_t(it->object)])) << 32) | orderedBits(it->distance);
+    std::sort(list.items.begin(), split, [](const DrawItem& a, const DrawItem& b) {
+        return a.sortKey >> 32 != b.sortKey >> 32 ? a.sortKey < b.sortKey
+               : a.object != b.object             ? a.object < b.object
+                                                  : a.sortKey < b.sortKey;
+    });
+    std::sort(split, list.items.end(),
+              [](const DrawItem& a, const DrawItem& b) { return a.sortKey < b.sortKey; });
     times.cullMs = msSince(t1);
     if (builds % 120 == 0) cache.collect();
 }
 
-void SceneRenderer::cull(const Candidate& c, DrawList& list) const {
+void SceneRenderer::cull(const Candidate& c, int object, DrawList& list) const {
     const Mat4& model = c.model;
     float scale =
         std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
@@ -217,9 +228,9 @@ void SceneRenderer::cull(const Candidate& c, DrawList& list) const {
         d.material = c.material;
         d.pass = c.transparent ? Pass::Transparent : Pass::Opaque;
         d.distance = distance;
-        std::uint64_t bits = orderedBits(distance);
-        d.sortKey = c.transparent ? (std::uint64_t(~bits) << 32) | d.mesh->id
-                                  : (std::uint64_t(bits) << 32) | d.mesh->id;
+        d.object = object;
+        // Opaque keys are set once every cell is culled (they need the object's nearest cell).
+        d.sortKey = c.transparent ? std::uint64_t(~orderedBits(distance)) : 0;
         list.stats.triangles += d.count / 3;
         list.items.push_back(std::move(d));
     }

@@ -64,12 +64,13 @@ private:
     };
 
     Mat4 worldMatrix(GameObject& o, float alpha) const;
-    void cull(const Candidate& c, DrawList& list) const;
+    void cull(const Candidate& c, int object, DrawList& list) const;
 
     MeshCache cache;
     std::unordered_map<const GameObject*, Pose> poses;
     std::unordered_map<const GameObject*, Bike> bikes;
     std::vector<Candidate> candidates;
+    std::vector<float> nearest;  // per candidate: its nearest drawn cell
     Vec4 frustum[6];
     Vec3 eye{0};
     float fogEnd = 0;

@@ -2,6 +2,10 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdlib>
 #include <glm/gtc/type_ptr.hpp>
 #include <string>
 #include <vector>
@@ -16,7 +20,7 @@ namespace {
 // at a few hundred bytes per triangle: a whole city view held tens of megabytes. Sent in batches of this
 // size, with at most one batch drawing while the next is binned, that stays at a few megabytes. A GPU needs
 // no such pacing.
-constexpr int kBatchTriangles = 8000;
+constexpr int kBatchTriangles = 16000;
 
 bool softwareRasteriser() {
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -70,6 +74,13 @@ Vec3 rgb(const Color& c) {
     return {c.r, c.g, c.b};
 }
 
+struct PackedVertex {
+    Vec3 position;
+    std::int8_t normal[4];
+    std::uint8_t color[4];
+};
+static_assert(sizeof(PackedVertex) == 20);
+
 }  // namespace
 
 GlBackend::~GlBackend() {
@@ -106,14 +117,6 @@ GlBackend::GpuMesh* GlBackend::upload(const render::DrawItem& d) {
     GpuMesh& g = gpuMeshes[p.id];
     if (g.version == p.version && g.vao) return &g;
     const Mesh& m = *d.source;
-    std::vector<float> data;
-    data.reserve(m.positions.size() * 10);
-    for (size_t i = 0; i < m.positions.size(); ++i) {
-        const Vec3& v = m.positions[i];
-        Vec3 n = i < m.normals.size() ? m.normals[i] : Vec3(0, 1, 0);
-        Vec4 c = i < m.colors.size() ? m.colors[i] : Vec4(1);
-        data.insert(data.end(), {v.x, v.y, v.z, n.x, n.y, n.z, c.x, c.y, c.z, c.w});
-    }
     if (!g.vao) {
         glGenVertexArrays(1, &g.vao);
         glGenBuffers(1, &g.vbo);
@@ -121,17 +124,41 @@ GlBackend::GpuMesh* GlBackend::upload(const render::DrawItem& d) {
     }
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+    // Interleaved in slices through a small staging buffer: the city's vertices are not held a third time
+    // (the mesh, the driver and a full-size staging copy) at the peak of the first frame. Normals and colours
+    // go as normalised bytes: 20 bytes a vertex instead of 40.
+    constexpr size_t kSlice = 8192;
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m.positions.size() * sizeof(PackedVertex)), nullptr,
+                 GL_STATIC_DRAW);
+    std::vector<PackedVertex> data;
+    data.reserve(kSlice);
+    auto snorm = [](float v) { return std::int8_t(std::lround(std::clamp(v, -1.f, 1.f) * 127.f)); };
+    auto unorm = [](float v) { return std::uint8_t(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
+    for (size_t start = 0; start < m.positions.size(); start += kSlice) {
+        data.clear();
+        for (size_t i = start; i < std::min(start + kSlice, m.positions.size()); ++i) {
+            Vec3 n = i < m.normals.size() ? m.normals[i] : Vec3(0, 1, 0);
+            Vec4 c = i < m.colors.size() ? m.colors[i] : Vec4(1);
+            data.push_back({m.positions[i],
+                            {snorm(n.x), snorm(n.y), snorm(n.z), 0},
+                            {unorm(c.x), unorm(c.y), unorm(c.z), unorm(c.w)}});
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, GLintptr(start * sizeof(PackedVertex)),
+                        GLsizeiptr(data.size() * sizeof(PackedVertex)), data.data());
+    }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(p.indices.size() * sizeof(std::uint32_t)),
                  p.indices.data(), GL_STATIC_DRAW);
-    const GLsizei stride = 10 * sizeof(float);
+    const GLsizei stride = sizeof(PackedVertex);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(PackedVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 3, GL_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(PackedVertex, normal)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(PackedVertex, color)));
     glBindVertexArray(0);
     g.owner = p.owner;
     g.version = p.version;
@@ -144,12 +171,22 @@ void GlBackend::submit(const render::DrawList& list, size_t begin, size_t end) {
     unsigned boundVao = 0;
     int cullState = -1;  // -1 unknown, 0 off, 1 on
     GLenum front = 0;
-    for (size_t i = begin; i < end; ++i) {
+    for (size_t i = begin, next = begin; i < end; i = next) {
         const render::DrawItem& d = list.items[i];
+        // The run of this object's cells that follows goes in one call.
+        counts.clear();
+        offsets.clear();
+        int triangles = 0;
+        for (next = i; next < end && (next == i || list.continues(next)); ++next) {
+            const render::DrawItem& c = list.items[next];
+            counts.push_back(c.count);
+            offsets.push_back(reinterpret_cast<const void*>(size_t(c.first) * sizeof(std::uint32_t)));
+            triangles += c.count / 3;
+        }
         int uploads = frameStats.meshesUploaded;
         GpuMesh* g = upload(d);
         if (uploads != frameStats.meshesUploaded) boundVao = 0;  // the upload left no array bound
-        if (!d.count) continue;
+        if (!triangles) continue;
         if (!last || last->model != d.model) {
             glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(d.model));
             glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(d.model)));
@@ -170,11 +207,14 @@ void GlBackend::submit(const render::DrawList& list, size_t begin, size_t end) {
             }
         }
         if (g->vao != boundVao) glBindVertexArray(boundVao = g->vao);
-        pace(d.count / 3);
-        glDrawElements(GL_TRIANGLES, d.count, GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(size_t(d.first) * sizeof(std::uint32_t)));
+        pace(triangles);
+        if (counts.size() == 1)
+            glDrawElements(GL_TRIANGLES, counts[0], GL_UNSIGNED_INT, offsets[0]);
+        else
+            glMultiDrawElements(GL_TRIANGLES, counts.data(), GL_UNSIGNED_INT, offsets.data(),
+                                GLsizei(counts.size()));
         ++frameStats.drawCalls;
-        frameStats.triangles += d.count / 3;
+        frameStats.triangles += triangles;
         last = &d;
     }
     glBindVertexArray(0);

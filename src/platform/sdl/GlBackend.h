@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/render/RenderBackend.h"
 #include "platform/sdl/ShaderProgram.h"
@@ -47,6 +48,8 @@ private:
     int uModel = -1, uViewProj = -1, uNormalMat = -1, uColor = -1, uShade = -1, uSunDir = -1, uSunColor = -1,
         uAmbient = -1, uFogColor = -1, uFog = -1, uEye = -1;
     std::unordered_map<unsigned, GpuMesh> gpuMeshes;  // by PreparedMesh id
+    std::vector<int> counts;                          // one multi-draw's index ranges
+    std::vector<const void*> offsets;
     Stats frameStats;
     long frameCounter = 0;
     bool mirrored = false;  // the view turns winding round

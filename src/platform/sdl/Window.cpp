@@ -11,10 +11,12 @@
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/render/RenderScale.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/sdl/AdView.h"
 #include "platform/sdl/GlBackend.h"
 #include "platform/sdl/MinimapView.h"
+#include "platform/sdl/OffscreenTarget.h"
 #include "platform/sdl/Png.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlInput.h"
@@ -51,6 +53,10 @@ struct Window::Impl {
     render::SceneRenderer scene;
     render::DrawList drawList;
     std::unique_ptr<GlBackend> renderer = std::make_unique<GlBackend>();
+    std::unique_ptr<OffscreenTarget> target = std::make_unique<OffscreenTarget>();
+    render::RenderScale scale;
+    bool fullSize = false;  // screenshot runs: every frame at 100 %
+    int windowedW = 0, windowedH = 0;
     std::unique_ptr<UiRenderer> ui = std::make_unique<UiRenderer>();
     AdView ads;
     MinimapView minimap;
@@ -77,6 +83,7 @@ struct Window::Impl {
         ui::Canvas::setScreenSize(int(px.x), int(px.y));
         input.setWindowSize({float(pw), float(ph)}, px);
     }
+    void setFullscreen(bool on);
     void pollEvents();
     void draw(float alpha);
     void present();
@@ -136,11 +143,15 @@ Window::Window(const WindowOptions& options) : impl(std::make_unique<Impl>()) {
         log::info(std::string("no game controllers: ") + SDL_GetError());
     if (!m.makeContext(options.gles) && !m.makeContext(!options.gles)) return;
     // Adaptive vsync, plain vsync, or none; the loop paces itself either way (Xvfb ignores the interval).
-    m.vsync = options.vsync && (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0);
-    if (!options.vsync) SDL_GL_SetSwapInterval(0);
+    // Uncapped means no vsync either, so that the frame rate measures the game and not the display.
+    const bool uncapped = options.frameCap == 0;
+    m.vsync =
+        options.vsync && !uncapped && (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0);
+    if (!m.vsync) SDL_GL_SetSwapInterval(0);
     SDL_DisplayMode mode;
     int refresh = SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
-    m.cap = options.frameCap > 0 ? options.frameCap : refresh;
+    m.cap = uncapped ? 0 : options.frameCap > 0 ? options.frameCap : refresh;
+    m.scale = render::RenderScale(options.renderScale);
     if (!m.renderer->init() || !m.ui->init()) {
         m.error = "shaders did not build (see the log)";
         SDL_GL_DeleteContext(m.context);
@@ -165,6 +176,7 @@ Window::~Window() {
         // GL objects go while their context is still current.
         m.dropFence();
         m.renderer.reset();
+        m.target.reset();
         m.ui.reset();
         SDL_GL_DeleteContext(m.context);
     }
@@ -215,14 +227,29 @@ void Window::Impl::pollEvents() {
         if (e.type == SDL_WINDOWEVENT &&
             (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
             sizeChanged();
-        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
-            bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-            SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-            sizeChanged();
-        }
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat)
+            setFullscreen(!(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP));
         if (engine) input.handle(e);
     }
     if (engine) input.refresh();
+}
+
+void Window::Impl::setFullscreen(bool on) {
+    if (on) {
+        SDL_GetWindowSize(window, &windowedW, &windowedH);
+        // Sized to the display first: a window manager would do it, but there may be none.
+        SDL_Rect display;
+        if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &display) == 0) {
+            SDL_SetWindowPosition(window, display.x, display.y);
+            SDL_SetWindowSize(window, display.w, display.h);
+        }
+        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        SDL_SetWindowFullscreen(window, 0);
+        SDL_SetWindowSize(window, windowedW, windowedH);
+        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    sizeChanged();
 }
 
 void Window::Impl::draw(float alpha) {
@@ -236,7 +263,18 @@ void Window::Impl::draw(float alpha) {
         drawList.hasCamera = false;
     }
     auto t1 = Clock::now();
-    renderer->draw(drawList, w, h);
+    // Pictures that tests and scripts compare are drawn at full size, whatever the controller says.
+    float f = fullSize || !shots.empty() ? 1.f : scale.current();
+    timing.renderScale = f;
+    if (f < 1) {
+        int sw = std::max(1, int(std::lround(float(w) * f))),
+            sh = std::max(1, int(std::lround(float(h) * f)));
+        renderer->draw(drawList, sw, sh);
+        target->upscale(sw, sh, w, h);
+        glViewport(0, 0, w, h);
+    } else {
+        renderer->draw(drawList, w, h);
+    }
     timing.walkMs = scene.timing().walkMs;
     timing.cullMs = scene.timing().cullMs;
     timing.submitMs = msSince(t1);
@@ -262,6 +300,7 @@ void Window::Impl::present() {
     throttle();
     timing.swapMs = msSince(t0);
     timing.renderMs += timing.swapMs;
+    scale.frameTook(timing.simulationMs + timing.renderMs);
     countFrame();
     // Start-up is measured to this line (bench/process-figures.sh).
     if (!presentedOnce) log::info("first frame presented");
@@ -333,7 +372,8 @@ int Window::run(const RunLimits& limits) {
     const double dt = limits.step > 0 ? limits.step : 1.0 / 60.0;
 
     if (!limits.screenshot.empty()) {
-        // Frame-exact: one simulation frame per drawn frame, as fast as the machine goes.
+        // Frame-exact: one simulation frame per drawn frame, as fast as the machine goes, at full size.
+        m.fullSize = true;
         long target = std::max(1L, limits.frames);
         for (long n = 0; n < target && !engine.quitRequested(); ++n) step(dt);
         ui::Pixels px = capture();
@@ -345,7 +385,7 @@ int Window::run(const RunLimits& limits) {
     long frames = 0;
     double accumulator = dt;  // the first pass runs a simulation frame at once
     auto last = Clock::now();
-    const auto period = std::chrono::duration<double>(1.0 / std::max(1.0, m.cap));
+    const auto period = std::chrono::duration<double>(m.cap > 0 ? 1.0 / m.cap : 0.0);
     while (!engine.quitRequested()) {
         auto frameStart = Clock::now();
         double real = std::chrono::duration<double>(frameStart - last).count();
@@ -394,9 +434,7 @@ void Window::setSize(int width, int height) {
 
 void Window::toggleFullscreen() {
     if (!ok()) return;
-    bool full = SDL_GetWindowFlags(impl->window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_SetWindowFullscreen(impl->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    impl->sizeChanged();
+    impl->setFullscreen(!(SDL_GetWindowFlags(impl->window) & SDL_WINDOW_FULLSCREEN_DESKTOP));
 }
 
 const FrameTiming& Window::timing() const {

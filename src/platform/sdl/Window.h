@@ -25,11 +25,15 @@ namespace platform::sdl {
 
 struct WindowOptions {
     int width = 1280, height = 720;
-    bool fullscreen = false;
+    bool fullscreen = false;  // the display's whole size, with or without a window manager
     bool vsync = true;
-    double frameCap = 0;  // frames per second when vsync is not enforced; 0: the display's refresh rate
-    bool audio = true;    // open the audio device (tests leave the recording mixer in place)
-    bool gles = false;    // ask for OpenGL ES 3.0 first (the phone's API; the shaders are written for both)
+    // Frames per second when vsync is not enforced; 0: uncapped (vsync off too); below 0: the display's rate.
+    double frameCap = -1;
+    // Percent of the window's width and height the 3D scene is drawn at (50..100, upscaled); 0: adaptive, to
+    // hold 60 frames a second. Screenshots (RunLimits::screenshot, requestShot) are always drawn at 100.
+    int renderScale = 100;
+    bool audio = true;  // open the audio device (tests leave the recording mixer in place)
+    bool gles = false;  // ask for OpenGL ES 3.0 first (the phone's API; the shaders are written for both)
     std::string title = "Pillion";
 };
 
@@ -45,6 +49,7 @@ struct RunLimits {
 struct FrameTiming {
     double simulationMs = 0, renderMs = 0, fps = 0;
     double walkMs = 0, cullMs = 0, submitMs = 0, uiMs = 0, swapMs = 0;
+    float renderScale = 1;  // share of the window's width and height the 3D scene was drawn at
     int drawCalls = 0;
     long triangles = 0;
     int meshUploads = 0;  // meshes sent to the GPU in this frame (first sight or a new version)
