@@ -17,31 +17,17 @@
 #include "platform/ui/RectTransform.h"
 #include "scenes/gameplay/GuideModels.h"
 #include "scenes/gameplay/RouteGuide.h"
-#include "scenes/gameplay/WayPointArrowModel.h"
 #include "support/GameplayHarness.h"
 #include "support/PixelCheck.h"
+#include "support/Screenshots.h"
 #include "support/SilentWindow.h"
 
 namespace {
 
 using namespace platform;
 using pixelcheck::Box;
-
-Vec3 rgb255(Color c) {
-    return {c.r * 255, c.g * 255, c.b * 255};
-}
-
-ui::Pixels saved(const ui::Pixels& px, const std::string& name) {
-    std::error_code ec;
-    std::filesystem::path dir =
-        std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "screenshots";
-    std::filesystem::create_directories(dir, ec);
-    std::string path = (dir / (name + ".png")).string();
-    EXPECT_TRUE(sdl::Png::save(px, path));
-    auto back = sdl::Png::load(path);
-    EXPECT_TRUE(back.has_value()) << path;
-    return back ? *back : ui::Pixels{};
-}
+using testsupport::rgb255;
+using testsupport::saved;
 
 // The centre of the pixels within `tolerance` of a colour in a box, and how many there are.
 struct Blob {
@@ -138,7 +124,7 @@ TEST_F(GuideScreenshot, ArrowPointsAtTheTargetAheadLeftAndBehind) {
         ASSERT_TRUE(box->activeInHierarchy());
         Vec3 d = target->transform().position() - g.bike()->transform().position();
         EXPECT_EQ(g.object("ArrowDistanceText")->getComponent<ui::Label>()->text,
-                  scenes::gameplay::WayPointArrowModel::metres(std::hypot(d.x, d.z)));
+                  platform::ui::metresText(std::hypot(d.x, d.z)));
         ui::Rect r = box->getComponent<ui::RectTransform>()->rect();
         float k = ui::Canvas::scale() * s;
         Box label{int(r.min.x * k), int(r.min.y * k), int(r.size.x * k), int(r.size.y * k)};

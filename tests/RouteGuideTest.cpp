@@ -11,8 +11,8 @@
 #include "platform/ai/Route.h"
 #include "platform/ai/RoutePlanner.h"
 #include "platform/minimap/Minimap.h"
+#include "platform/ui/Label.h"
 #include "scenes/gameplay/RouteGuide.h"
-#include "scenes/gameplay/WayPointArrowModel.h"
 #include "support/GameplayHarness.h"
 
 using namespace platform;
@@ -145,15 +145,14 @@ TEST(RouteGuide, MapAndRibbonFollowTheRouteToTheActiveTarget) {
     EXPECT_LT(glm::length(Minimap::route().back() - Vec2(n.x, n.z)), 12);
 }
 
-TEST(WayPointArrowModel, DistanceReadsInWholeMetres) {
-    using scenes::gameplay::WayPointArrowModel;
+TEST(GuideLabels, DistanceReadsInWholeMetres) {
     for (auto [d, text] : {std::pair{0.2f, "0 m"},
                            {8.4f, "8 m"},
                            {99.6f, "100 m"},
                            {246, "250 m"},
                            {1254, "1250 m"},
                            {-3, "0 m"}})
-        EXPECT_EQ(WayPointArrowModel::metres(d), text) << d;
+        EXPECT_EQ(ui::metresText(d), text) << d;
 }
 
 }  // namespace

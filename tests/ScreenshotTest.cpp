@@ -6,8 +6,8 @@
 
 #include <filesystem>
 
-#include "platform/Camera.h"
 #include "frontend/PrefKeys.h"
+#include "platform/Camera.h"
 #include "platform/sdl/Png.h"
 #include "platform/sdl/Window.h"
 #include "platform/ui/Canvas.h"
@@ -18,6 +18,7 @@
 #include "scenes/FrontEndWidgets.h"
 #include "support/GameplayHarness.h"
 #include "support/PixelCheck.h"
+#include "support/Screenshots.h"
 #include "support/SilentWindow.h"
 
 namespace {
@@ -27,11 +28,9 @@ using pixelcheck::average;
 using pixelcheck::Box;
 using pixelcheck::count;
 using pixelcheck::near;
+using testsupport::rgb255;
+using testsupport::saved;
 namespace pal = scenes::frontend::palette;
-
-Vec3 rgb255(Color c) {
-    return {c.r * 255, c.g * 255, c.b * 255};
-}
 
 // Where an element lies in the picture, shrunk by `inset` pixels on every side (edges are anti-aliased).
 Box boxOf(const GameObject* o, int inset = 4) {
@@ -46,20 +45,6 @@ GameObject* named(const std::string& name) {
     for (GameObject* o : engine().allObjects())
         if (o->name == name && (!found || o->activeInHierarchy())) found = o;
     return found;
-}
-
-// Writes the picture as a PNG beside the test binary (screenshots/) and reads the file back, so the checks
-// see the saved file.
-ui::Pixels saved(const ui::Pixels& px, const std::string& name) {
-    std::error_code ec;
-    std::filesystem::path dir =
-        std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "screenshots";
-    std::filesystem::create_directories(dir, ec);
-    std::string path = (dir / (name + ".png")).string();
-    EXPECT_TRUE(sdl::Png::save(px, path));
-    auto back = sdl::Png::load(path);
-    EXPECT_TRUE(back.has_value()) << path;
-    return back ? *back : ui::Pixels{};
 }
 
 class ScreenshotTest : public ::testing::Test {

@@ -17,17 +17,6 @@
 
 namespace platform::sdl {
 
-namespace {
-
-// "85 m", "420 m", "1250 m", as the waypoint arrow's label.
-std::string metres(float d) {
-    long m = std::lround(std::max(0.f, d));
-    if (m > 100) m = (m + 5) / 10 * 10;
-    return std::to_string(m) + " m";
-}
-
-}  // namespace
-
 void MinimapView::edgeChevron(Painter& p, UiRenderer* writer, Vec2 at, Vec2 out, float metresAway,
                               float mapSize) {
     // A wedge on the edge pointing out of the map, the distance just inside it.
@@ -47,7 +36,8 @@ void MinimapView::edgeChevron(Painter& p, UiRenderer* writer, Vec2 at, Vec2 out,
     Vec2 label = at - out * (a * 0.6f + h * 0.9f);
     ui::Rect box{label - Vec2(w, h) * 0.5f, {w, h}};
     p.rect(box, Color::rgb(0, 0, 0, 0.6f), h * 0.3f);
-    writer->text(metres(metresAway), box, h * 0.7f, Color::rgb(1, 1, 1), int(ui::Align::Center), true);
+    writer->text(ui::metresText(metresAway), box, h * 0.7f, Color::rgb(1, 1, 1), int(ui::Align::Center),
+                 true);
 }
 
 bool MinimapView::draw(GameObject& element, const ui::Rect& r, Painter& p, UiRenderer* writer) {

@@ -1,6 +1,8 @@
 // Label: a line or block of text on the UI.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/Component.h"
@@ -18,5 +20,13 @@ public:
     Align alignment = Align::Center;
     bool bold = false;
 };
+
+// A distance as the guides write it: "8 m", "85 m", "240 m", "1250 m" (whole metres up to 100, then to the
+// nearest 10).
+inline std::string metresText(float distance) {
+    long m = std::lround(std::max(0.f, distance));
+    if (m > 100) m = (m + 5) / 10 * 10;
+    return std::to_string(m) + " m";
+}
 
 }  // namespace platform::ui

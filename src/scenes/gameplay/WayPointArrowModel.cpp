@@ -38,12 +38,6 @@ Quat WayPointArrowModel::facing(Vec3 pointing, Vec3 toCamera, float leanDegrees)
     return glm::quat_cast(glm::mat3(right, up, along));
 }
 
-std::string WayPointArrowModel::metres(float distance) {
-    long m = std::lround(std::max(0.f, distance));
-    if (m > 100) m = (m + 5) / 10 * 10;
-    return std::to_string(m) + " m";
-}
-
 void WayPointArrowModel::lateUpdate() {
     platform::GameObject* holder = gameObject().parent();
     if (!holder) return;
@@ -73,7 +67,7 @@ void WayPointArrowModel::placeDistance(const Vec3& arrowAt, float distance) {
     bool onScreen = s.z > 0;
     if (distanceBox->gameObject().activeSelf() != onScreen) distanceBox->gameObject().setActive(onScreen);
     if (!onScreen) return;
-    std::string text = metres(distance);
+    std::string text = platform::ui::metresText(distance);
     if (distanceText->text != text) distanceText->text = text;
 
     // Screen pixels (y up) to canvas units (y down), then beside the arrow: on the side its tip does not

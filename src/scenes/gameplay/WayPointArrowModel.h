@@ -29,8 +29,6 @@ public:
     // The model's world rotation: its +Z along `pointing` in the ground plane, its face (+Y) leant by
     // `leanDegrees` toward the horizontal direction `toCamera`, +Z kept at right angles to the face.
     static platform::Quat facing(platform::Vec3 pointing, platform::Vec3 toCamera, float leanDegrees);
-    // "8 m", "85 m", "240 m", "1250 m": whole metres up to 100, then to the nearest 10.
-    static std::string metres(float distance);
 
 private:
     void placeDistance(const platform::Vec3& arrowAt, float distance);
