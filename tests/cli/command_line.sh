@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The binary's command line and the script driver's error paths: exit codes and messages naming the line.
+# The binary's command line and the script driver's error paths: exit codes and messages naming the line,
+# and the limits on settings files, scripts and options.
 set -u
 bin=$1
 work=$(mktemp -d)
@@ -48,5 +49,72 @@ b=$("$bin" --headless --data-dir "$work/d2" --trace --script "$work/ok.txt" 2>&1
 check clean-script 0 $rc "$a" "scene"
 [ "$a" == "$b" ] || { echo "FAIL: two runs of one script gave different transcripts"; diff <(echo "$a") <(echo "$b"); fail=1; }
 [ -f "$work/d1/prefs.db" ] || { echo "FAIL: no prefs.db in the data dir"; fail=1; }
+
+# Hostile input refused before a frame runs, each with exit 2 and a message a person can read: settings
+# nested 10,000 deep, script numbers and sizes out of bounds, options out of range.
+repeat() { printf "%${2}s" "" | sed "s/ /$1/g"; }
+
+# Settings: 10,000 objects or arrays deep are refused whole; 64 levels are still read.
+{ repeat '{"a":' 10000; printf 1; repeat '}' 10000; } >"$work/objects.json"
+{ printf '{"a":'; repeat '[' 10000; repeat ']' 10000; printf '}'; } >"$work/arrays.json"
+{ repeat '{"a":' 64; printf 1; repeat '}' 64; } >"$work/deep64.json"
+for f in objects arrays; do
+    out=$("$bin" --headless --frames 1 --data-dir "$work/data" --settings "$work/$f.json" 2>&1); rc=$?
+    check "settings-$f-10000-deep" 2 $rc "$out" "cannot use the settings file .*$f.json: nested too deep"
+done
+out=$("$bin" --headless --frames 1 --data-dir "$work/data" --settings "$work/deep64.json" 2>&1); rc=$?
+check settings-64-deep 0 $rc "$out" ".*"
+
+# Script numbers: refused at load, naming the line; plain decimals up to one day are taken.
+script() { printf '# a comment\nwait 0.1\n%s\nquit\n' "$1" >"$work/s.txt"; "$bin" --headless --data-dir "$work/data" --script "$work/s.txt" 2>&1; }
+while IFS='|' read -r line rc pattern; do
+    out=$(script "$line"); got=$?
+    check "script '$line'" "$rc" "$got" "$out" "$pattern"
+done <<'EOF'
+wait nan|2|s.txt:3: wait needs a number of seconds: 'nan' is not a finite number
+wait inf|2|s.txt:3: .*'inf' is not a finite number
+wait -1|2|s.txt:3: .*'-1' is negative
+wait 1abc|2|s.txt:3: .*'1abc' is not a number
+wait 0x10|2|s.txt:3: .*'0x10' is hex
+wait 1e999|2|s.txt:3: .*out of range
+wait 86401|2|s.txt:3: wait 86401 is longer than one day
+wait 0|0|^$
+wait .25|0|^$
+wait 1e-1|0|^$
+EOF
+
+# Script sizes: a file over 1 MB (or without end) and a line over 4 KB.
+{ repeat '#' 4097; echo; } >"$work/longline.txt"
+{ echo 'wait 0.1'; repeat '#' 4096; echo; echo quit; } >"$work/line4k.txt"
+head -c $((1024 * 1024 + 1)) /dev/zero | tr '\0' '\n' >"$work/big.txt"
+head -c $((1024 * 1024)) /dev/zero | tr '\0' '\n' >"$work/onemb.txt"
+for case in "longline.txt|2|longline.txt:1: the line is longer than 4 KB" "line4k.txt|0|^$" \
+            "big.txt|2|big.txt: the script is larger than 1 MB" "onemb.txt|0|^$"; do
+    IFS='|' read -r file rc pattern <<<"$case"
+    out=$("$bin" --headless --frames 2 --data-dir "$work/data" --script "$work/$file" 2>&1); got=$?
+    check "script $file" "$rc" "$got" "$out" "$pattern"
+done
+out=$(timeout 20 "$bin" --headless --data-dir "$work/data" --script /dev/zero 2>&1); rc=$?
+check "script /dev/zero" 2 $rc "$out" "/dev/zero: the script is larger than 1 MB"
+
+# Options.
+while IFS='|' read -r args pattern; do
+    # shellcheck disable=SC2086
+    out=$("$bin" --data-dir "$work/data" $args 2>&1); rc=$?
+    check "options $args" 2 $rc "$out" "$pattern"
+done <<'EOF'
+--headless --fps nan|--fps: 'nan' is not a number above 0 and at most 1000
+--headless --fps inf|--fps: 'inf' is not a number
+--headless --fps -5|--fps: '-5' is not a number
+--headless --fps 0|--fps: '0' is not a number
+--headless --frames 0|--frames: '0' is not a whole number above 0
+--headless --frames -3|--frames: '-3' is not a whole number above 0
+--headless --frames 2x|--frames: '2x' is not a whole number above 0
+--headless --screenshot x.png|--screenshot needs the window; it cannot be used with --headless
+--campaign --screenshot x.png|--screenshot needs the window; it cannot be used with --campaign
+EOF
+[ -e x.png ] && { echo "FAIL: a refused --screenshot wrote x.png"; fail=1; }
+out=$("$bin" --headless --fps 30 --frames 3 --data-dir "$work/data" 2>&1); rc=$?
+check "options --fps 30 --frames 3" 0 $rc "$out" ".*"
 
 exit $fail
