@@ -136,6 +136,28 @@ TEST(Autopilot, PlansAgainWhenTheDestinationChanges) {
     EXPECT_EQ(p.arrivals(0), 0);
 }
 
+TEST(Autopilot, SteersRoundAPropParkedInItsLaneWithoutStopping) {
+    // A crate in the eastbound lane of the long street, 40 m ahead.
+    Pilot p({-300, 9214.5f, 47.8f, 90}, {{-200, 47.8f}}, [](Scene& s) {
+        GameObject* crate = s.createObject("Crate");
+        crate->transform().localPosition = {-260, scenes::city::kStreetHeight + 1, 47.8f};
+        crate->addComponent<Collider>()->size = {1.5f, 2, 1.5f};
+    });
+    float slowest = 1e9f, closest = 1e9f;
+    bool arrived = p.engine.runUntil(
+        [&] {
+            Vec3 at = p.position();
+            if (Time::time() > 2 && at.x < -250) slowest = std::min(slowest, p.bike->forwardSpeed());
+            closest = std::min(closest, glm::length(Vec2(at.x + 260, at.z - 47.8f)));
+            return p.arrivals(0) > 0;
+        },
+        30);
+    ASSERT_TRUE(arrived);
+    EXPECT_EQ(p.pilot->unsticks(), 0) << "steered round, did not back out";
+    EXPECT_GT(slowest, 4.f) << "kept going past the crate";
+    EXPECT_GT(closest, 1.1f) << "went round it, not through it";
+}
+
 TEST(Autopilot, BacksOutAfterFiveSecondsStuckAndTriesAgain) {
     // A crate across the whole street ahead: the bike runs into it and cannot pass.
     Pilot p({-300, 9214.5f, 47.8f, 90}, {{-250, 47.8f}}, [](Scene& s) {

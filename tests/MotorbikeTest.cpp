@@ -181,16 +181,15 @@ void rideCorner(const handling::Target& t) {
     for (float kmh : {t.toKmh * 0.6f, t.toKmh})
         for (int side : {1, -1}) {
             const float lane = 2.5f;
-            Ride r({junction.x + lane, 9214.5f, junction.y - 70, 0});
             bool clean = false;
             float usedAt = 0;
-            for (float before = 0; before <= 26 && !clean; before += 1) {
-                r.state.bike->transform().setPositionAndRotation(
-                    {junction.x + lane, 9214.5f, junction.y - 70}, yawDegrees(0));
-                PhysicsWorld::current()->teleport(*r.state.bike);
+            for (float before = 0; before <= 26 && !clean; before += 2) {
+                // A fresh ride for every try: a bike that left the road last time may rest against a wall.
+                Ride r({junction.x + lane, 9214.5f, junction.y - 70, 0});
                 Rider rider{r};
                 rider.settleAt(kmh, 6);
-                while (r.position().z < junction.y - before) rider.frame();
+                for (int i = 0; i < 20 * 60 && r.position().z < junction.y - before; ++i) rider.frame();
+                ASSERT_GE(r.position().z, junction.y - before) << "never reached the turn-in point";
                 bool off = false;
                 float start = r.yaw();
                 rider.steer = side;
@@ -343,14 +342,14 @@ TEST(Handling, KeepsEveryPromiseToTheRider) {
     }
 }
 
-TEST(Motorbike, ReachesAboutNinetyKilometresAnHourAndNoMore) {
+TEST(Motorbike, ReachesAboutAHundredKilometresAnHourAndNoMore) {
     Ride r;
     r.hold({Key::Up});
     r.engine.runFor(4);
-    EXPECT_GT(r.bike->speed, 50.f);  // brisk off the line
+    EXPECT_GT(r.bike->speed, 60.f);  // brisk off the line
     r.engine.runFor(16);
-    EXPECT_GT(r.bike->speed, 86.f);
-    EXPECT_LT(r.bike->speed, 92.f);
+    EXPECT_GT(r.bike->speed, 95.f);
+    EXPECT_LT(r.bike->speed, 101.f);
     EXPECT_GT(r.bike->engineRpm, 1000.f);
     EXPECT_GT(r.bike->currentTorque, 0.f);
     EXPECT_NEAR(r.position().z, 47.8f, 0.2f) << "straight on without steering";

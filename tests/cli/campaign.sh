@@ -15,6 +15,10 @@ fail=0
 rows=$(grep -cE '^ +[0-9]+ +[0-9]+s' <<<"$out")
 [ "$rows" -eq 15 ] || { echo "FAIL: the table has $rows mission rows, want 15"; fail=1; }
 grep -q "not completed" <<<"$out" && { echo "FAIL: a mission was not completed"; fail=1; }
+# A rider who knows the way finishes with time to spare: the autopilot within 60 % of every countdown.
+slow=$(awk '/^ +[0-9]+ +[0-9]+s/ { c = $2; u = $3; sub(/s$/, "", c); sub(/s$/, "", u);
+                                   if (u + 0 > 0.6 * (c + 0)) print "mission " $1 ": " u " s of " c " s" }' <<<"$out")
+[ -z "$slow" ] || { echo "FAIL: over 60 % of the countdown:"; echo "$slow"; fail=1; }
 
 open=$(sqlite3 "$work/data/prefs.db" "SELECT value FROM prefs WHERE key = 'OpenLevels'")
 [ "$open" = 16 ] || { echo "FAIL: OpenLevels reads '$open', want 16"; fail=1; }

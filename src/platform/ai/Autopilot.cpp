@@ -9,17 +9,25 @@
 #include "platform/Time.h"
 #include "platform/ai/RoadNetwork.h"
 #include "platform/bike/MotorbikeController.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace platform {
 
 namespace {
 
 constexpr float kPi = 3.14159265f;
-constexpr float kComfortBrake = 4.5f;   // m/s^2 planned when slowing for a corner
-constexpr float kStopBrake = 4.5f;      // m/s^2 planned when stopping at the target
-constexpr float kCornerLateral = 7.5f;  // m/s^2 planned through corners
+constexpr float kComfortBrake = 8.5f;  // m/s^2 planned when slowing for a corner
+constexpr float kStopBrake = 6.5f;     // m/s^2 planned when slowing for the target
+constexpr float kArriveSpeed = 8.f;    // m/s planned kArriveMetres before the target's centre
+constexpr float kArriveMetres = 3.5f;
+constexpr float kInsideBrake = 9.f;    // m/s^2 planned in the last metres
+constexpr float kCornerLateral = 8.f;  // m/s^2 planned through corners
 constexpr float kArrivedMetres = 1.2f;
 constexpr float kReplanMetres = 10.f;  // further than this from the path: plan again
+constexpr float kProbeRadius = 0.5f;   // the bike's half width and a margin, for the look ahead
+constexpr float kPastObstacleSpeed = 8.f;
+// Sideways shifts of the aim point tried, in metres, when the way to it is blocked.
+constexpr float kDodges[] = {0.f, 1.2f, -1.2f, 2.4f, -2.4f, 3.6f, -3.6f};
 
 Vec2 rightOf(Vec2 d) {
     return {d.y, -d.x};
@@ -107,11 +115,38 @@ void Autopilot::plan(Vec2 from, Vec2 heading, Vec2 to) {
         float turn = std::acos(std::clamp(glm::dot(glm::normalize(a), glm::normalize(b)), -1.f, 1.f));
         if (turn < 0.17f) continue;
         // A turn through a junction is taken on a radius that shrinks with the angle turned.
-        float radius = 7.f / (turn / (kPi * 0.5f));
+        float radius = 12.f / (turn / (kPi * 0.5f));
         cornerSpeed[i] = std::clamp(std::sqrt(kCornerLateral * radius), 3.f, cruiseSpeed);
     }
     cornerSpeed.back() = 0;
     plannedGoal = to;
+}
+
+Vec2 Autopilot::steerRound(Vec2 pos, Vec2 aim, float dt, bool& obstacleAhead) {
+    PhysicsWorld* world = PhysicsWorld::current();
+    Vec2 ahead = aim - pos;
+    float len = glm::length(ahead);
+    if (!world || len < 0.5f) return aim;
+    Vec2 side = rightOf(ahead / len);
+    const float y = transform().position().y + 0.6f;
+    auto blocked = [&](Vec2 to) {
+        return world->sphereCast({pos.x, y, pos.y}, {to.x, y, to.y}, kProbeRadius).hit;
+    };
+    // A parked prop or a wall corner between the bike and its aim: aim beside it, on the nearest clear side,
+    // and come back to the path once the way is clear again.
+    if (blocked(aim + side * dodge)) {
+        obstacleAhead = true;
+        for (float off : kDodges)
+            if (!blocked(aim + side * off)) {
+                dodgeTarget = off;
+                break;
+            }
+    } else if (dodgeTarget != 0 && !blocked(aim)) {
+        dodgeTarget = 0;
+    }
+    if (dodgeTarget != 0) obstacleAhead = true;
+    dodge += std::clamp(dodgeTarget - dodge, -kDodgeRate * dt, kDodgeRate * dt);
+    return aim + side * dodge;
 }
 
 void Autopilot::onDisable() {
@@ -199,13 +234,15 @@ void Autopilot::update() {
     }
 
     // Pure pursuit on a point ahead along the path.
-    float look = std::clamp(2.5f + 0.3f * std::abs(v), 2.5f, 9.f);
+    float look = std::clamp(3.f + 0.45f * std::abs(v), 3.f, 12.f);
     float sLook = std::min(s + look, arcLength.back());
     int k = segment;
     while (k + 1 < int(arcLength.size()) - 1 && arcLength[k + 1] < sLook) ++k;
     float segLen = arcLength[k + 1] - arcLength[k];
     Vec2 aim =
         segLen > 0 ? glm::mix(points[k], points[k + 1], (sLook - arcLength[k]) / segLen) : points[k + 1];
+    bool obstacleAhead = false;
+    aim = steerRound(pos, aim, dt, obstacleAhead);
     Vec2 toAim = aim - pos;
     float dist = std::max(glm::length(toAim), 0.5f);
     float cross = heading.x * toAim.y - heading.y * toAim.x;
@@ -220,21 +257,34 @@ void Autopilot::update() {
     for (int i = segment + 1; i < int(points.size()); ++i) {
         float d = std::max(0.f, arcLength[i] - s);
         if (d > 120.f) break;
-        float brake = i + 1 == int(points.size()) ? kStopBrake : kComfortBrake;
-        float endDist = i + 1 == int(points.size()) ? std::max(0.f, d - 0.6f) : d;
-        want = std::min(want, std::sqrt(cornerSpeed[i] * cornerSpeed[i] + 2.f * brake * endDist));
+        if (i + 1 < int(points.size())) {
+            want = std::min(want, std::sqrt(cornerSpeed[i] * cornerSpeed[i] + 2.f * kComfortBrake * d));
+            continue;
+        }
+        // The target's box begins a few metres before its centre, and a stop freezes the bike as it enters:
+        // come in at a brisk pace and brake hard only inside, so the bike still comes to rest there.
+        float stop = std::sqrt(2.f * kInsideBrake * std::max(0.f, d - 0.6f));
+        float arrive =
+            std::sqrt(kArriveSpeed * kArriveSpeed + 2.f * kStopBrake * std::max(0.f, d - kArriveMetres));
+        want = std::min(want, std::min(stop, arrive));
     }
-    // Still turning: hold the speed down until the bike points along the road again, since grip (and with it
-    // the steering lock) shrinks as speed grows.
+    // Still turning: no faster than the bike can follow the curve it is steering (grip, and with it the
+    // tightest curve, shrinks as speed grows), or it runs wide into the kerb and the corner.
     float offAngle = std::abs(alpha);
-    want = std::min(want, std::max(4.f, cruiseSpeed * (1.f - offAngle / (kPi / 3.f))));
-    if (offAngle > kPi * 0.5f) want = std::min(want, 3.5f);  // turning round
+    float bend = std::abs(curvature);
+    if (bend > 1e-3f) {
+        using namespace handling;
+        float followable = std::min(kMaxYawRate / bend, std::sqrt(kMaxLateralAcceleration / bend));
+        want = std::min(want, std::max(4.f, 0.9f * followable));
+    }
+    if (offAngle > kPi * 0.5f) want = std::min(want, 5.5f);  // turning round: a tight circle at full lock
+    if (obstacleAhead) want = std::min(want, kPastObstacleSpeed);
     want = std::max(want, 1.5f);
     float err = want - v;
     if (err > 0)
         in.throttle = std::clamp(0.25f + err * 0.6f, 0.f, 1.f);
     else if (err < -0.3f)
-        in.brake = v > 0.5f ? std::clamp(-err * 0.35f, 0.f, 1.f) : 0.f;
+        in.brake = v > 0.5f ? std::clamp(-err * 0.8f, 0.f, 1.f) : 0.f;
 
     // Stuck against something: back out with the wheel the other way, then plan again.
     if (std::abs(v) < 0.8f)

@@ -1,7 +1,10 @@
 // Autopilot: drives the motorbike on its object to the active object tagged "Destination". It plans the
-// fastest route over the road network (A*), follows the right-hand lane with pure pursuit, slows for corners,
-// brakes to a stop inside the target, re-plans when the target changes or the bike strays, and when stuck for
-// 5 s backs out and tries again. It drives only through the controller's RiderInput, like a rider.
+// fastest route over the road network (A*, corners cost time), follows the right-hand lane with pure pursuit
+// at the bike's top speed on straights, no faster than it can follow the curve it steers, slows for corners,
+// steers round anything solid in its way (a parked prop, a wall corner), comes into the target briskly and
+// brakes to a stop inside, re-plans when the target changes or the bike strays, and when stuck for 5 s (a
+// street blocked from kerb to kerb) backs out and tries again. It drives only through the controller's
+// RiderInput, like a rider.
 #pragma once
 
 #include <vector>
@@ -18,7 +21,7 @@ class MotorbikeController;
 class Autopilot : public Component {
 public:
     bool engaged = false;
-    float cruiseSpeed = 23.f;  // m/s on straight roads
+    float cruiseSpeed = 27.8f;  // m/s on straight roads: the bike's top speed
 
     static constexpr float kStuckSeconds = 5.f;
     static constexpr float kBackOutSeconds = 1.6f;
@@ -38,6 +41,8 @@ private:
     Vec3 targetPoint(GameObject& target) const;
     void plan(Vec2 from, Vec2 heading, Vec2 to);
     float remainingFrom(int segment, float along) const;
+    // The aim point moved sideways round anything solid between the bike and it.
+    Vec2 steerRound(Vec2 pos, Vec2 aim, float dt, bool& obstacleAhead);
 
     std::vector<Vec2> points;
     std::vector<float> cornerSpeed;  // allowed speed at each point
@@ -51,6 +56,8 @@ private:
     float backOutSteer = 0;
     int planCount = 0;
     int unstickCount = 0;
+    float dodge = 0, dodgeTarget = 0;         // metres the aim point is moved to the right
+    static constexpr float kDodgeRate = 6.f;  // metres per second the aim point slides
 };
 
 }  // namespace platform

@@ -136,76 +136,104 @@ bool RoadGraph::connected() const {
     return std::all_of(seen.begin(), seen.end(), [](bool b) { return b; });
 }
 
-std::vector<Vec2> RoadGraph::route(Vec2 p, Vec2 heading, Vec2 q, float uTurnSeconds) const {
+std::vector<Vec2> RoadGraph::route(Vec2 p, Vec2 heading, Vec2 q, float uTurnSeconds,
+                                   float turnSeconds) const {
     if (edgeList.empty()) return {p, q};
     RoadPoint s = nearestOnAxis(p), g = nearestOnAxis(q);
     float maxSpeed = 1;
     for (const Edge& e : edgeList) maxSpeed = std::max(maxSpeed, e.speed);
     if (glm::length(heading) > 1e-4f) heading = glm::normalize(heading);
 
-    // Graph nodes 0..n-1, then the start S = n and the goal G = n + 1.
+    // Graph nodes 0..n-1, then the start S = n and the goal G = n + 1. The search runs over directed arcs
+    // (where it came from matters once a turn costs time); each arc's state is "arrived at `to` along it".
     const int n = int(nodeList.size()), S = n, G = n + 1;
     auto position = [&](int i) { return i == S ? s.point : i == G ? g.point : nodeList[i].position; };
     struct Arc {
-        int to;
+        int from, to;
         float cost;
     };
-    std::vector<std::vector<Arc>> arcs(n + 2);
+    std::vector<Arc> arcs;
+    std::vector<std::vector<int>> out(n + 2);
+    auto addArc = [&](int a, int b, float cost) {
+        out[a].push_back(int(arcs.size()));
+        arcs.push_back({a, b, cost});
+    };
     for (int i = 0; i < int(edgeList.size()); ++i) {
         const Edge& e = edgeList[i];
         float c = edgeLength(i) / e.speed;
-        arcs[e.a].push_back({e.b, c});
-        arcs[e.b].push_back({e.a, c});
+        addArc(e.a, e.b, c);
+        addArc(e.b, e.a, c);
     }
     auto startArc = [&](int to, Vec2 target, float speed) {
         Vec2 d = target - s.point;
         float len = glm::length(d);
         float cost = len / speed;
         if (len > 0.5f && glm::dot(d / len, heading) < -0.3f) cost += uTurnSeconds;
-        arcs[S].push_back({to, cost});
+        addArc(S, to, cost);
     };
     const Edge& se = edgeList[s.edge];
     const Edge& ge = edgeList[g.edge];
     startArc(se.a, nodeList[se.a].position, se.speed);
     startArc(se.b, nodeList[se.b].position, se.speed);
-    arcs[ge.a].push_back({G, glm::length(g.point - nodeList[ge.a].position) / ge.speed});
-    arcs[ge.b].push_back({G, glm::length(g.point - nodeList[ge.b].position) / ge.speed});
+    addArc(ge.a, G, glm::length(g.point - nodeList[ge.a].position) / ge.speed);
+    addArc(ge.b, G, glm::length(g.point - nodeList[ge.b].position) / ge.speed);
     if (s.edge == g.edge) startArc(G, g.point, se.speed);
 
-    std::vector<float> cost(n + 2, 1e30f);
-    std::vector<int> from(n + 2, -1);
+    auto direction = [&](const Arc& a) {
+        Vec2 d = position(a.to) - position(a.from);
+        float len = glm::length(d);
+        return len > 1e-3f ? d / len : Vec2(0);
+    };
+    // Leaving a junction on another street than the one it came in on costs `turnSeconds` (slowing for the
+    // corner and picking up speed again), so of two routes alike in length the one with fewer corners wins.
+    auto turnCost = [&](int in, int outArc) {
+        if (in < 0 || turnSeconds <= 0) return 0.f;
+        Vec2 a = direction(arcs[in]), b = direction(arcs[outArc]);
+        if (glm::length(a) == 0 || glm::length(b) == 0) return 0.f;
+        return glm::dot(a, b) < 0.87f ? turnSeconds : 0.f;
+    };
+
+    const int m = int(arcs.size());
+    std::vector<float> cost(m, 1e30f);
+    std::vector<int> from(m, -1);
     using Item = std::pair<float, int>;
     std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
-    auto h = [&](int i) { return glm::length(position(i) - g.point) / maxSpeed; };
-    cost[S] = 0;
-    open.push({h(S), S});
+    auto h = [&](int node) { return glm::length(position(node) - g.point) / maxSpeed; };
+    for (int a : out[S]) {
+        cost[a] = arcs[a].cost;
+        open.push({cost[a] + h(arcs[a].to), a});
+    }
+    int reached = -1;
     while (!open.empty()) {
-        auto [f, i] = open.top();
+        auto [f, a] = open.top();
         open.pop();
-        if (i == G) break;
-        if (f - h(i) > cost[i] + 1e-4f) continue;  // stale entry
-        for (const Arc& arc : arcs[i]) {
-            float c = cost[i] + arc.cost;
-            if (c < cost[arc.to]) {
-                cost[arc.to] = c;
-                from[arc.to] = i;
-                open.push({c + h(arc.to), arc.to});
+        if (f - h(arcs[a].to) > cost[a] + 1e-4f) continue;  // stale entry
+        if (arcs[a].to == G) {
+            reached = a;
+            break;
+        }
+        for (int b : out[arcs[a].to]) {
+            float c = cost[a] + arcs[b].cost + (arcs[b].to == G ? 0.f : turnCost(a, b));
+            if (c < cost[b]) {
+                cost[b] = c;
+                from[b] = a;
+                open.push({c + h(arcs[b].to), b});
             }
         }
     }
+    if (reached < 0) return {p, q};
     std::vector<Vec2> path;
-    if (from[G] < 0) return {p, q};
-    for (int i = G; i >= 0; i = from[i]) {
-        path.push_back(position(i));
-        if (i == S) break;
+    for (int a = reached; a >= 0; a = from[a]) {
+        path.push_back(position(arcs[a].to));
+        if (from[a] < 0) path.push_back(position(arcs[a].from));
     }
     std::reverse(path.begin(), path.end());
     // Drop points that coincide (a start or goal projected onto a junction).
-    std::vector<Vec2> out;
+    std::vector<Vec2> result;
     for (Vec2 v : path)
-        if (out.empty() || glm::length(v - out.back()) > 0.05f) out.push_back(v);
-    if (out.size() < 2) out.push_back(g.point);  // already there: a path of one stretch, however short
-    return out;
+        if (result.empty() || glm::length(v - result.back()) > 0.05f) result.push_back(v);
+    if (result.size() < 2) result.push_back(g.point);  // already there: a path of one stretch, however short
+    return result;
 }
 
 }  // namespace platform

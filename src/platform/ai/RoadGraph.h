@@ -58,8 +58,9 @@ public:
 
     // Fastest route (A*, cost in seconds at each road's speed) from p facing `heading` to q, as points on
     // road axes: the projection of p, the junctions passed, the projection of q. Turning round costs
-    // `uTurnSeconds`.
-    std::vector<Vec2> route(Vec2 p, Vec2 heading, Vec2 q, float uTurnSeconds = 4) const;
+    // `uTurnSeconds`, turning into another street at a junction `turnSeconds`.
+    std::vector<Vec2> route(Vec2 p, Vec2 heading, Vec2 q, float uTurnSeconds = 4,
+                            float turnSeconds = 3) const;
 
 private:
     std::vector<Node> nodeList;

@@ -11,9 +11,9 @@
 
 namespace platform::handling {
 
-constexpr float kTopSpeed = 25.f;        // m/s, 90 km/h
+constexpr float kTopSpeed = 27.8f;       // m/s, 100 km/h
 constexpr float kReverseTopSpeed = 5.f;  // m/s
-constexpr float kAcceleration = 6.5f;    // m/s^2 from standstill
+constexpr float kAcceleration = 7.5f;    // m/s^2 from standstill
 constexpr float kBrakeDeceleration = 11.f;
 constexpr float kWheelbase = 1.45f;
 constexpr float kMaxLockDegrees = 38.f;          // wheel lock at walking pace

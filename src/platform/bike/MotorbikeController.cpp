@@ -141,7 +141,7 @@ void MotorbikeController::step(float dt) {
     float drive = 0, braking = 0;
     if (throttle > 0) {
         if (vf >= -0.5f)
-            drive += kAcceleration * throttle * std::max(0.f, 1.f - (vf / kTopSpeed) * (vf / kTopSpeed)) +
+            drive += kAcceleration * throttle * std::max(0.f, 1.f - std::pow(vf / kTopSpeed, 3.f)) +
                      0.6f * throttle;
         else
             braking += kBrakeDeceleration * throttle;

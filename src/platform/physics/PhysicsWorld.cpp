@@ -674,33 +674,68 @@ PhysicsWorld::RayHit PhysicsWorld::sphereCast(const Vec3& from, const Vec3& to, 
 }
 
 Vec3 PhysicsWorld::pushOut(const Vec3& centre, float radius) const {
-    struct Callback : btCollisionWorld::ContactResultCallback {
-        btVector3 push{0, 0, 0};
-        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
-                                 const btCollisionObjectWrapper*, int, int) override {
-            if (cp.getDistance() >= 0) return 0;
-            // The normal points from the other object towards the sphere when the sphere is object A.
-            btVector3 n = a->getCollisionObject() == probe ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
-            btVector3 step = n * -cp.getDistance();
-            for (int i = 0; i < 3; ++i)
-                if (std::abs(step[i]) > std::abs(push[i])) push[i] = step[i];
-            return 0;
+    // Sphere against the boxes of the static objects, worked out here: Bullet's contact test would build a
+    // collision algorithm for every child of the city's compound on each call.
+    btVector3 c = bt(centre - origin);
+    btVector3 push(0, 0, 0);
+    auto againstBox = [&](const btTransform& frame, const btBoxShape& box) {
+        btVector3 local = frame.invXform(c);
+        btVector3 half = box.getHalfExtentsWithMargin();
+        btVector3 closest(std::clamp(local.x(), -half.x(), half.x()),
+                          std::clamp(local.y(), -half.y(), half.y()),
+                          std::clamp(local.z(), -half.z(), half.z()));
+        btVector3 d = local - closest;
+        float dist = float(d.length());
+        if (dist >= radius) return;
+        btVector3 step;
+        if (dist > 1e-5f) {
+            step = d / dist * (radius - dist);
+        } else {  // the centre is inside: out through the nearest face
+            int axis = 0;
+            float best = 1e30f;
+            for (int i = 0; i < 3; ++i) {
+                float depth = float(half[i] - std::abs(local[i]));
+                if (depth < best) {
+                    best = depth;
+                    axis = i;
+                }
+            }
+            step.setZero();
+            step[axis] = (local[axis] >= 0 ? 1 : -1) * (best + radius);
         }
-        const btCollisionObject* probe = nullptr;
+        step = frame.getBasis() * step;
+        for (int i = 0; i < 3; ++i)
+            if (std::abs(step[i]) > std::abs(push[i])) push[i] = step[i];
     };
-    btSphereShape sphere(radius);
-    btCollisionObject probe;
-    probe.setCollisionShape(&sphere);
-    btTransform t;
-    t.setIdentity();
-    t.setOrigin(bt(centre - origin));
-    probe.setWorldTransform(t);
-    Callback cb;
-    cb.probe = &probe;
-    cb.m_collisionFilterGroup = btBroadphaseProxy::DefaultFilter;
-    cb.m_collisionFilterMask = btBroadphaseProxy::StaticFilter;
-    impl->world.contactTest(&probe, cb);
-    return vec(cb.push);
+    for (const auto& [key, e] : impl->entries) {
+        if (e->kind != Kind::Static || !e->inWorld) continue;
+        const btTransform& world = e->collisionObject->getWorldTransform();
+        const btCollisionShape* shape = e->collisionObject->getCollisionShape();
+        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            againstBox(world, *static_cast<const btBoxShape*>(shape));
+            continue;
+        }
+        if (!shape->isCompound()) continue;
+        auto* compound = static_cast<const btCompoundShape*>(shape);
+        auto visit = [&](int i) {
+            const btCollisionShape* child = compound->getChildShape(i);
+            if (child->getShapeType() == BOX_SHAPE_PROXYTYPE)
+                againstBox(world * compound->getChildTransform(i), *static_cast<const btBoxShape*>(child));
+        };
+        if (const btDbvt* tree = compound->getDynamicAabbTree()) {
+            struct Collect : btDbvt::ICollide {
+                std::vector<int> hits;
+                void Process(const btDbvtNode* leaf) override { hits.push_back(leaf->dataAsInt); }
+            } collect;
+            btVector3 local = world.invXform(c);
+            btDbvtVolume volume = btDbvtVolume::FromCR(local, radius);
+            tree->collideTV(tree->m_root, volume, collect);
+            for (int i : collect.hits) visit(i);
+        } else {
+            for (int i = 0; i < compound->getNumChildShapes(); ++i) visit(i);
+        }
+    }
+    return vec(push);
 }
 
 void* PhysicsWorld::bulletBody(const GameObject& object) const {

@@ -47,12 +47,15 @@ void ChaseCamera::lateUpdate() {
 
 void ChaseCamera::place(float dt, bool immediate) {
     const platform::Vec3 at = target->position();
-    const platform::Vec3 pivot = at + platform::Vec3(0, kPivotHeight, 0);
+    platform::Vec3 pivot = at + platform::Vec3(0, kPivotHeight, 0);
+    platform::PhysicsWorld* world = platform::PhysicsWorld::current();
+    // With the bike against a wall the arm's start may already touch it, and a cast that starts inside sees
+    // nothing: start from where the probe is clear.
+    if (world) pivot += world->pushOut(pivot, kProbeRadius);
     platform::Vec3 dir = boomEnd - pivot;
     free = glm::length(dir);
     dir = free > 1e-4f ? dir / free : platform::Vec3(0, 0, -1);
     float allowed = free;
-    platform::PhysicsWorld* world = platform::PhysicsWorld::current();
     if (world) {
         platform::PhysicsWorld::RayHit hit = world->sphereCast(pivot, boomEnd, kProbeRadius, kThinPost);
         if (hit.hit) allowed = std::max(kMinArm, hit.distance - 0.05f);
@@ -63,7 +66,13 @@ void ChaseCamera::place(float dt, bool immediate) {
     else
         arm = std::min(allowed, arm + (allowed - arm) * (1 - std::exp(-kArmGrowth * dt)) + 0.2f * dt);
     platform::Vec3 p = pivot + dir * arm;
-    if (world) p += world->pushOut(p, kProbeRadius);
+    // Posts the cast passed through push it aside; a corner may need a second push.
+    if (world)
+        for (int i = 0; i < 3; ++i) {
+            platform::Vec3 push = world->pushOut(p, kProbeRadius);
+            if (push == platform::Vec3(0)) break;
+            p += push;
+        }
     transform().setPosition(p);
     transform().lookAt(at + platform::Vec3(0, 1.2f, 0));
 }
