@@ -87,13 +87,7 @@ TEST(ChaseCameraTest, ALampPostBetweenBikeAndCameraNeitherShortensTheArmNorMakes
 
 TEST(ChaseCameraTest, PullsInBeforeABuildingAndEasesBackOut) {
     // Backed up to the first building north of the long street, facing away from it.
-    const city::Box* wall = nullptr;
-    for (const auto& b : city::layout().buildings)
-        if (b.center.z > 50.31f && b.center.z - b.size.z * 0.5f < 70 && b.center.x > -300 &&
-            b.center.x < -260) {
-            wall = &b;
-            break;
-        }
+    const city::Box* wall = ride::firstBuildingNorthOfTheLongStreet();
     ASSERT_NE(wall, nullptr);
     float face = wall->center.z - wall->size.z * 0.5f;
     Vec3 at(wall->center.x, city::kStreetHeight, face - 1.5f);

@@ -213,13 +213,7 @@ void rideCorner(const handling::Target& t) {
 
 // Nose against the first building north of the long street, then steer and throttle together.
 void ridePivot(const handling::Target& t) {
-    const city::Box* wall = nullptr;
-    for (const auto& b : city::layout().buildings)
-        if (b.center.z > 50.31f && b.center.z - b.size.z * 0.5f < 70 && b.center.x > -300 &&
-            b.center.x < -260) {
-            wall = &b;
-            break;
-        }
+    const city::Box* wall = ride::firstBuildingNorthOfTheLongStreet();
     ASSERT_NE(wall, nullptr);
     float face = wall->center.z - wall->size.z * 0.5f;
     for (int side : {-1, 1}) {
@@ -437,14 +431,7 @@ TEST(Motorbike, IgnoresTheRiderWhileControlIsOffAndNeutralMeansNoDrive) {
 
 TEST(Motorbike, StopsAgainstABuildingWithoutPassingThrough) {
     // The first building north of the start street, ridden at head on.
-    const auto& buildings = city::layout().buildings;
-    const city::Box* target = nullptr;
-    for (const auto& b : buildings)
-        if (b.center.z > 50.31f && b.center.z - b.size.z * 0.5f < 70 && b.center.x > -300 &&
-            b.center.x < -260) {
-            target = &b;
-            break;
-        }
+    const city::Box* target = ride::firstBuildingNorthOfTheLongStreet();
     ASSERT_NE(target, nullptr);
     float face = target->center.z - target->size.z * 0.5f;
     Ride r({target->center.x, 9214.5f, face - 25, 0});

@@ -94,6 +94,15 @@ inline void buildRide(Scene& scene, RideState& state, const scenes::city::BikePo
     }
 }
 
+// The first building north of the long east-west street (z = 50.31) west of x = -260: a wall to ride at.
+inline const scenes::city::Box* firstBuildingNorthOfTheLongStreet() {
+    for (const auto& b : scenes::city::layout().buildings)
+        if (b.center.z > 50.31f && b.center.z - b.size.z * 0.5f < 70 && b.center.x > -300 &&
+            b.center.x < -260)
+            return &b;
+    return nullptr;
+}
+
 // The gameplay's chase camera behind the bike.
 inline scenes::gameplay::ChaseCamera* addChaseCamera(Scene& scene, GameObject* bike) {
     GameObject* o = scene.createObject("MainCamera");
