@@ -151,7 +151,7 @@ TEST(GamepadButtons, MenuButtonsStandForTheirKeys) {
     for (auto [name, key] : {Case{"a", Key::Enter},
                              {"b", Key::Escape},
                              {"back", Key::Escape},
-                             {"start", Key::P},
+                             {"start", std::nullopt},
                              {"up", Key::Up},
                              {"stick-left", Key::Left},
                              {"y", std::nullopt}}) {

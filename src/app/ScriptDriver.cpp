@@ -9,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/GamepadButtons.h"
 #include "platform/Input.h"
+#include "platform/KeyNames.h"
 #include "platform/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -36,23 +37,7 @@ std::map<std::string, ScriptDriver::Command>& registry() {
     return table.commands;
 }
 
-const std::map<std::string, platform::Key> kKeys = {{"escape", platform::Key::Escape},
-                                                    {"back", platform::Key::Escape},
-                                                    {"enter", platform::Key::Enter},
-                                                    {"space", platform::Key::Space},
-                                                    {"up", platform::Key::Up},
-                                                    {"down", platform::Key::Down},
-                                                    {"left", platform::Key::Left},
-                                                    {"right", platform::Key::Right},
-                                                    {"r", platform::Key::R},
-                                                    {"p", platform::Key::P},
-                                                    {"tab", platform::Key::Tab},
-                                                    {"f11", platform::Key::F11},
-                                                    {"shift-tab", platform::Key::BackTab},
-                                                    {"w", platform::Key::W},
-                                                    {"a", platform::Key::A},
-                                                    {"s", platform::Key::S},
-                                                    {"d", platform::Key::D}};
+
 
 std::string trim(const std::string& s) {
     size_t a = s.find_first_not_of(" \t\r");
@@ -87,13 +72,13 @@ void addBuiltins() {
                                            return O::Yield;
                                        }});
     ScriptDriver::addCommand("key", {1, 1, false, "key NAME", [](auto& a, auto& ctx) {
-                                         auto it = kKeys.find(a[0]);
-                                         if (it == kKeys.end()) {
+                                         auto key = platform::keyNamed(a[0]);
+                                         if (!key) {
                                              ctx.error = "unknown key '" + a[0] + "'";
                                              ctx.exitCode = 2;
                                              return O::Fail;
                                          }
-                                         platform::Input::pressKey(it->second);
+                                         platform::Input::pressKey(*key);
                                          return O::Yield;
                                      }});
     ScriptDriver::addCommand("pad", {1, 1, false, "pad BUTTON", [](auto& a, auto& ctx) {
@@ -103,10 +88,11 @@ void addBuiltins() {
                                              ctx.exitCode = 2;
                                              return O::Fail;
                                          }
-                                         // The same table as a real controller: a button without a key
-                                         // (X, Y) is a press nothing in the menus reads.
+                                         // The same table as a real controller: the key the button stands
+                                         // for in menus, and the button itself for riding controls.
                                          if (auto key = platform::keyForPadButton(*button))
                                              platform::Input::pressKey(*key);
+                                         platform::Input::pressPad(platform::padControlFor(*button));
                                          return O::Yield;
                                      }});
     ScriptDriver::addCommand("expect-focus",

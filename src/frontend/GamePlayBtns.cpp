@@ -26,7 +26,7 @@ bool GamePlayBtns::onBackKey() {
 }
 
 void GamePlayBtns::update() {
-    if (!platform::Input::getKeyDown(platform::Key::P)) return;
+    if (!platform::engine().controls().down(platform::Action::Pause, platform::engine().input())) return;
     if (PauseScreen->activeInHierarchy())
         Resume();
     else if (!platform::engine().backKey().topPanel())  // riding: no briefing, result or message panel up

@@ -526,6 +526,7 @@ void Engine::endOfFrame() {
     std::erase_if(sequences, [](const SequenceEntry& e) { return e.done; });
 
     inputState.downThisFrame.clear();
+    inputState.padDownThisFrame.clear();
     inputState.pointerPresses.clear();
 }
 
@@ -608,6 +609,7 @@ Vec2 Input::pointerPosition() {
 bool Input::pointerHeld() {
     return Engine::current().input().pointerHeld;
 }
+void Input::pressPad(PadControl control) { Engine::current().input().padDownThisFrame.insert(control); }
 void Input::pressKey(Key key) {
     Engine::current().input().downThisFrame.insert(key);
 }

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "platform/BackKey.h"
+#include "platform/Controls.h"
 #include "platform/Input.h"
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"
@@ -69,6 +70,8 @@ public:
     InputState& input() { return inputState; }
     BackKey& backKey() { return backKeyRule; }
     ui::FocusNavigator& focus() { return focusNavigator; }
+    // The player's riding and pause bindings.
+    Controls& controls() { return controlBindings; }
     const Config& config() const { return cfg; }
 
     // Build list: index -> builder. loadFirstScene() builds scene 0 (or `index`) and brings it live at once;
@@ -197,6 +200,7 @@ private:
     InputState inputState;
     BackKey backKeyRule;
     ui::FocusNavigator focusNavigator;
+    Controls controlBindings;
     std::vector<SceneManager::Builder> buildList;
     std::vector<std::string> sceneNames;
     std::unique_ptr<Scene> active;

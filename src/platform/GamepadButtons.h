@@ -12,25 +12,15 @@
 namespace platform {
 
 enum class PadButton {
-    A,
-    B,
-    X,
-    Y,
-    Back,
-    Start,
-    DpadUp,
-    DpadDown,
-    DpadLeft,
-    DpadRight,
-    StickUp,
-    StickDown,
-    StickLeft,
-    StickRight
+    A, B, X, Y, Back, Start, LeftShoulder, RightShoulder, DpadUp, DpadDown, DpadLeft, DpadRight,
+    StickUp, StickDown, StickLeft, StickRight
 };
 
 // The key a button stands for; nullopt for a button read elsewhere (Y puts the bike back on the road).
 std::optional<Key> keyForPadButton(PadButton button);
 // "a", "b", "x", "y", "back", "start", "up", "down", "left", "right", "stick-up" ... (the script's names).
 std::optional<PadButton> padButtonNamed(std::string_view name);
+// The control a button is as a riding binding (PadControl::None for the stick's up and down).
+PadControl padControlFor(PadButton button);
 
 }  // namespace platform

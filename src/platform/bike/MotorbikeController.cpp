@@ -83,7 +83,7 @@ void MotorbikeController::attachToWorld() {
 
 void MotorbikeController::update() {
     attachToWorld();  // the world may have come up after this bike
-    if (!autopilotDriving) rider = combineRiderInput(Engine::current().input(), gamepad, touch);
+    if (!autopilotDriving) rider = combineRiderInput(Engine::current().input(), gamepad, touch, Engine::current().controls());
     if (controlEnabled && rider.reset) resetToLane();
     rider.reset = false;
 
@@ -130,7 +130,7 @@ void MotorbikeController::step(float dt) {
     // Keys read here reach the wheel in the frame they were pressed; the autopilot writes `rider` itself.
     if (!autopilotDriving) {
         bool reset = rider.reset;
-        rider = combineRiderInput(Engine::current().input(), gamepad, touch);
+        rider = combineRiderInput(Engine::current().input(), gamepad, touch, Engine::current().controls());
         rider.reset = rider.reset || reset;
     }
     RiderInput in = controlEnabled ? rider : RiderInput{};

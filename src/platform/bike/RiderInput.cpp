@@ -5,22 +5,23 @@
 
 namespace platform {
 
-RiderInput combineRiderInput(const InputState& keys, const GamepadInput& pad, const TouchDriveInput& touch) {
-    auto held = [&](Key k) { return keys.held.count(k) > 0; };
+RiderInput combineRiderInput(const InputState& keys, const GamepadInput& gamepad,
+                             const TouchDriveInput& touch, const Controls& controls) {
+    auto key = [&](Action a) { return controls.keyHeld(a, keys) ? 1.f : 0.f; };
+    auto pad = [&](Action a) { return controls.padValue(a, gamepad); };
     RiderInput in;
-    float keySteer = float(held(Key::Right) || held(Key::D)) - float(held(Key::Left) || held(Key::A));
+    // Each source steers on its own and the strongest wins: a held key beats a stick pushed half way.
+    float keySteer = key(Action::SteerRight) - key(Action::SteerLeft);
+    float padSteer = pad(Action::SteerRight) - pad(Action::SteerLeft);
     float touchSteer = float(touch.right) - float(touch.left);
-    float padSteer = pad.connected ? std::clamp(pad.leftStickX, -1.f, 1.f) : 0.f;
-    if (std::abs(padSteer) < 0.12f) padSteer = 0;  // stick dead zone
-    for (float s : {keySteer, touchSteer, padSteer})
+    for (float s : {keySteer, padSteer, touchSteer})
         if (std::abs(s) > std::abs(in.steer)) in.steer = s;
+    in.steer = std::clamp(in.steer * controls.steeringSensitivity, -1.f, 1.f);
 
-    in.throttle = std::max({held(Key::Up) || held(Key::W) ? 1.f : 0.f, touch.accelerate ? 1.f : 0.f,
-                            pad.connected ? std::clamp(pad.rightTrigger, 0.f, 1.f) : 0.f});
-    in.brake = std::max({held(Key::Down) || held(Key::S) ? 1.f : 0.f, touch.brake ? 1.f : 0.f,
-                         pad.connected ? std::clamp(pad.leftTrigger, 0.f, 1.f) : 0.f});
-    in.handbrake = held(Key::Space);
-    in.reset = keys.downThisFrame.count(Key::R) > 0 || (pad.connected && pad.resetButton);
+    in.throttle = std::max({key(Action::Throttle), pad(Action::Throttle), touch.accelerate ? 1.f : 0.f});
+    in.brake = std::max({key(Action::Brake), pad(Action::Brake), touch.brake ? 1.f : 0.f});
+    in.handbrake = key(Action::Handbrake) > 0 || pad(Action::Handbrake) > 0.5f;
+    in.reset = controls.down(Action::Recover, keys);
     return in;
 }
 

@@ -2,6 +2,7 @@
 // the on-screen driving buttons, the autopilot, a script); the motorbike kit reads nothing else.
 #pragma once
 
+#include "platform/Controls.h"
 #include "platform/Input.h"
 
 namespace platform {
@@ -14,22 +15,14 @@ struct RiderInput {
     bool reset = false;      // back onto the nearest lane, facing along it
 };
 
-// A game controller in the SDL layout, filled by the window: left stick steers, triggers throttle and brake.
-struct GamepadInput {
-    bool connected = false;
-    float leftStickX = 0;    // -1..1
-    float rightTrigger = 0;  // 0..1
-    float leftTrigger = 0;   // 0..1
-    bool resetButton = false;
-};
-
 // The on-screen driving buttons of the Controlls panel, held or not.
 struct TouchDriveInput {
     bool left = false, right = false, accelerate = false, brake = false;
 };
 
-// Keyboard (arrows/WASD, Space brake, R reset), gamepad and touch buttons together; the strongest source
-// wins.
-RiderInput combineRiderInput(const InputState& keys, const GamepadInput& pad, const TouchDriveInput& touch);
+// Keyboard and gamepad through the player's bindings (by default arrows/WASD, Space hand brake, R reset; the
+// left stick, the triggers, Y) and the touch buttons together; the strongest source wins.
+RiderInput combineRiderInput(const InputState& keys, const GamepadInput& pad, const TouchDriveInput& touch,
+                             const Controls& controls = Controls());
 
 }  // namespace platform

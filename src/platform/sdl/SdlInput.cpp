@@ -22,6 +22,28 @@ namespace platform::sdl {
 namespace {
 
 bool keyFor(SDL_Keycode k, Key& out) {
+    // Letters and digits beyond the named cases below, for controls bound to any key.
+    static constexpr Key kLetters[26] = {Key::A, Key::B, Key::C, Key::D, Key::E, Key::F, Key::G, Key::H, Key::I,
+                                         Key::J, Key::K, Key::L, Key::M, Key::N, Key::O, Key::P, Key::Q, Key::R,
+                                         Key::S, Key::T, Key::U, Key::V, Key::W, Key::X, Key::Y, Key::Z};
+    if (k >= SDLK_a && k <= SDLK_z) {
+        out = kLetters[k - SDLK_a];
+        return true;
+    }
+    if (k >= SDLK_0 && k <= SDLK_9) {
+        out = Key(int(Key::Num0) + (k - SDLK_0));
+        return true;
+    }
+    switch (k) {
+        case SDLK_LSHIFT: out = Key::LeftShift; return true;
+        case SDLK_RSHIFT: out = Key::RightShift; return true;
+        case SDLK_LCTRL: out = Key::LeftCtrl; return true;
+        case SDLK_RCTRL: out = Key::RightCtrl; return true;
+        case SDLK_LALT: out = Key::LeftAlt; return true;
+        case SDLK_RALT: out = Key::RightAlt; return true;
+        case SDLK_BACKSPACE: out = Key::Backspace; return true;
+        default: break;
+    }
     switch (k) {
         case SDLK_ESCAPE:
         case SDLK_AC_BACK:
@@ -201,9 +223,18 @@ void SdlInput::handle(const SDL_Event& e) {
                 case SDL_CONTROLLER_BUTTON_DPAD_DOWN: button = PadButton::DpadDown; break;
                 case SDL_CONTROLLER_BUTTON_DPAD_LEFT: button = PadButton::DpadLeft; break;
                 case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: button = PadButton::DpadRight; break;
+                case SDL_CONTROLLER_BUTTON_X: button = PadButton::X; break;
+                case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: button = PadButton::LeftShoulder; break;
+                case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: button = PadButton::RightShoulder; break;
                 default: return;
             }
-            if (button == PadButton::Y) pad.resetButton = down;
+            PadControl control = padControlFor(button);
+            if (down) {
+                pad.buttons.insert(control);
+                Input::pressPad(control);
+            } else {
+                pad.buttons.erase(control);
+            }
             if (auto key = keyForPadButton(button)) Input::setKey(*key, down);
             if (down && button >= PadButton::DpadUp && button <= PadButton::DpadRight)
                 Input::setLastDevice(InputDevice::Gamepad);
@@ -275,6 +306,7 @@ void SdlInput::refresh() {
             Input::setLastDevice(InputDevice::Gamepad);
     }
     Input::setTouchScreen(SDL_GetNumTouchDevices() > 0);
+    Engine::current().input().gamepad = pad;
     if (MotorbikeController* bike = LiveComponent::check(MotorbikeController::current())) bike->gamepad = pad;
 }
 
