@@ -94,6 +94,22 @@ TEST(CutCameraTest, OrbitsTwentyDegreesASecondInTheSenseOfDirectionAndNotWhilePa
     EXPECT_NEAR(turned(from, bearing(g)), 20, 0.5);
 }
 
+TEST(CutCameraTest, ReducedMotionHoldsAStillShotWithTheSameTiming) {
+    Gameplay g(4);
+    g.engine.accessibility().reducedMotion = true;
+    g.start();
+    g.dismissBriefing();
+    g.reachActive(4);
+    g.engine.runFrames(1);
+    const float from = bearing(g), zoom = fov(g);
+    g.runSeconds(1.5);
+    EXPECT_NEAR(turned(from, bearing(g)), 0, 1e-3) << "no orbit";
+    EXPECT_FLOAT_EQ(fov(g), zoom) << "no zoom";
+    EXPECT_FLOAT_EQ(zoom, 70);
+    g.runSeconds(missiontest::kCutScene);
+    EXPECT_TRUE(g.object("L4Task1")->activeInHierarchy()) << "the cut-scene ends when it would have";
+}
+
 TEST(CutCameraTest, AnOddNumberOfFlipsCarriesIntoTheNextMission) {
     missiontest::resetProcessState();
     {

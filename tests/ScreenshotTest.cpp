@@ -126,6 +126,42 @@ TEST_F(ScreenshotTest, FocusRingFramesTheFocusedButtonAndHidesForThePointer) {
     EXPECT_EQ(white(px, rateEdge), 0) << "the pointer in use hides the ring";
 }
 
+TEST_F(ScreenshotTest, LargerTextGrowsLabelsAndKeepsThemInsideTheirBoxes) {
+    // PLAY's caption and the briefing-like privacy text, at 100 % and at 150 %.
+    auto shoot = [&](float textScale, const std::string& name) {
+        Engine e;
+        e.accessibility().textScale = textScale;
+        e.setBuildList(scenes::buildList());
+        window->attach(e);
+        e.loadFirstScene(scenes::kMainMenu);
+        frames(20);
+        Input::movePointer({5, 500}, false);  // the focus ring off, so only text is white round PLAY
+        frames(1);
+        Input::movePointer({6, 500}, false);
+        frames(2);
+        struct Shot {
+            ui::Pixels px;
+            Box play, policyText;
+        } shot{saved(window->capture(), name), boxOf(named("PrivAccepted"), 0),
+               boxOf(named("PrivPolicyText"), 0)};
+        window->detach();
+        return shot;
+    };
+    auto normal = shoot(1.0f, "text-100");
+    auto large = shoot(1.5f, "text-150");
+    const Vec3 white{255, 255, 255};
+    // The caption of ACCEPT: more white pixels, all of them inside the button.
+    int n = count(normal.px, normal.play, white, 40), l = count(large.px, large.play, white, 40);
+    EXPECT_GT(l, n * 13 / 10) << "the caption grew";
+    Box around{large.play.x - 12, large.play.y - 12, large.play.w + 24, large.play.h + 24};
+    EXPECT_EQ(count(large.px, around, white, 40), l) << "and stayed inside its button";
+    // The policy text: larger, wrapped and shrunk into its box, never spilling below it.
+    Vec3 text = rgb255(pal::kText);
+    EXPECT_GT(count(large.px, large.policyText, text, 40), count(normal.px, normal.policyText, text, 40));
+    Box below{large.policyText.x, large.policyText.y + large.policyText.h, large.policyText.w, 20};
+    EXPECT_LT(count(large.px, below, text, 40), 10);
+}
+
 TEST_F(ScreenshotTest, LevelSelectionShowsLocks) {
     Engine e;
     e.services().prefs->setInt(prefkeys::kOpenLevels, 2);

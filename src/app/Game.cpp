@@ -6,6 +6,7 @@
 
 #include "app/AutopilotSwitch.h"
 #include "app/GameplayCommands.h"
+#include "frontend/GameOptions.h"
 #include "frontend/LevelSelection.h"
 #include "platform/Assets.h"
 #include "platform/LinuxDevice.h"
@@ -94,6 +95,8 @@ int Game::setUp() {
     eng->setBuildList(scenes::buildList(), scenes::sceneNames());
     eng->onSceneLoaded([](int index) { platform::trace::emit("scene", std::to_string(index)); });
     installAutopilotSwitch(*eng, opts.autopilot);
+    GameOptions::load();
+    if (opts.fullscreen) eng->accessibility().fullscreen = true;  // this run only; the stored mode stays
     // A terminal's Ctrl+C, a closed terminal or a service manager's stop quit like the exit button does.
     platform::QuitSignals::install();
     eng->addSystem(platform::Engine::Phase::Input, [e = eng.get()] {

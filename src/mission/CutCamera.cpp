@@ -1,5 +1,7 @@
 #include "mission/CutCamera.h"
 
+#include "platform/Engine.h"
+
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/Time.h"
@@ -33,6 +35,8 @@ void CutCamera::start() {
 void CutCamera::update() {
     const float dt = platform::Time::deltaTime();
     transform().lookAt(point, kUp);
+    // Reduced motion: the same poses and timing, as a still shot from where the orbit would begin.
+    if (platform::engine().accessibility().reducedMotion) return;
     transform().rotateAround(point, kUp, dt * speedMod * Direction);
     // Stops on the first frame below the limit; the last step may overshoot it a little.
     if (cam->fieldOfView >= kNarrowestFieldOfView) cam->fieldOfView += dt * speedMod * -0.5f;

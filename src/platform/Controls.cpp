@@ -27,14 +27,14 @@ constexpr std::array<PadEntry, size_t(PadControl::Count)> kPads{{
     {PadControl::Start, "start", "START"},
     {PadControl::LeftShoulder, "left-shoulder", "LB"},
     {PadControl::RightShoulder, "right-shoulder", "RB"},
-    {PadControl::DpadUp, "dpad-up", "D-PAD UP"},
-    {PadControl::DpadDown, "dpad-down", "D-PAD DOWN"},
-    {PadControl::DpadLeft, "dpad-left", "D-PAD LEFT"},
-    {PadControl::DpadRight, "dpad-right", "D-PAD RIGHT"},
+    {PadControl::DpadUp, "dpad-up", "DPAD UP"},
+    {PadControl::DpadDown, "dpad-down", "DPAD DN"},
+    {PadControl::DpadLeft, "dpad-left", "DPAD L"},
+    {PadControl::DpadRight, "dpad-right", "DPAD R"},
     {PadControl::LeftTrigger, "left-trigger", "LT"},
     {PadControl::RightTrigger, "right-trigger", "RT"},
-    {PadControl::StickLeft, "stick-left", "STICK LEFT"},
-    {PadControl::StickRight, "stick-right", "STICK RIGHT"},
+    {PadControl::StickLeft, "stick-left", "STICK L"},
+    {PadControl::StickRight, "stick-right", "STICK R"},
 }};
 
 constexpr float kStickDeadZone = 0.12f;

@@ -54,7 +54,7 @@ public:
     static std::string_view actionName(Action a);          // "throttle", "brake", "steer-left" ...
     static std::string_view padControlName(PadControl c);  // "a", "right-trigger", "stick-left" ...
     static std::optional<PadControl> padControlNamed(std::string_view name);
-    // As the options panel shows it: "RT", "A", "STICK ←".
+    // As the options panel shows it: "RT", "A", "STICK L".
     static std::string padControlLabel(PadControl c);
 
 private:

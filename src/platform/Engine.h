@@ -24,6 +24,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/Accessibility.h"
 #include "platform/BackKey.h"
 #include "platform/Controls.h"
 #include "platform/Input.h"
@@ -72,6 +73,7 @@ public:
     ui::FocusNavigator& focus() { return focusNavigator; }
     // The player's riding and pause bindings.
     Controls& controls() { return controlBindings; }
+    Accessibility& accessibility() { return accessibilityOptions; }
     const Config& config() const { return cfg; }
 
     // Build list: index -> builder. loadFirstScene() builds scene 0 (or `index`) and brings it live at once;
@@ -201,6 +203,7 @@ private:
     BackKey backKeyRule;
     ui::FocusNavigator focusNavigator;
     Controls controlBindings;
+    Accessibility accessibilityOptions;
     std::vector<SceneManager::Builder> buildList;
     std::vector<std::string> sceneNames;
     std::unique_ptr<Scene> active;

@@ -1,6 +1,7 @@
 #include "scenes/FrontEndWidgets.h"
 
 #include "frontend/LoadScreen.h"
+#include "frontend/OptionsPanel.h"
 #include "platform/AudioSource.h"
 #include "platform/ui/BackClosable.h"
 #include "platform/ui/Picture.h"
@@ -146,6 +147,107 @@ LoadScreen* furnishLoadScreen(Scene& scene, GameObject* screen, int sceneToLoad)
     ls->loadingImage = loading;
     ls->videoAd = video;
     return ls;
+}
+
+}  // namespace scenes::frontend
+
+namespace scenes::frontend {
+
+OptionsPanel* optionsPanel(Scene& scene, GameObject* parent, platform::AudioSource* click) {
+    constexpr Vec2 kCard{1720, 960};
+    GameObject* card = modal(scene, parent, "OptionsPanel", kCard, "OPTIONS");
+    GameObject* panel = card->parent()->parent();
+    auto* options = panel->addComponent<OptionsPanel>();
+    options->Panel = panel;
+    backClosable(panel)->onBack = [options] { options->Back(); };
+
+    auto small = [&](const std::string& name, const std::string& text, Vec2 at, Vec2 size, Color color) {
+        Button* b = button(scene, card, name, text, kTopLeft, at, size, color, 34);
+        b->gameObject().getComponent<Image>()->cornerRadius = size.y / 2;
+        clicks(b, click);
+        return b;
+    };
+    auto rowLabel = [&](const std::string& name, const std::string& text, Vec2 at, float width) {
+        Label* l = label(scene, card, name, text, kTopLeft, at, {width, 64}, 36, palette::kText);
+        l->alignment = platform::ui::Align::Left;
+        return l;
+    };
+    auto caption = [](Button* b) { return b->gameObject().getComponentInChildren<Label>(true); };
+
+    // Left: the settings, the ride's feel and how things are shown.
+    constexpr float kLeft = 70, kValue = 470, kRow0 = 150, kStep = 84;
+    const char* settings[] = {"MUSIC", "SOUND", "VIBRATION"};
+    const char* settingNames[] = {"OptionsMusic", "OptionsSound", "OptionsVibration"};
+    for (int i = 0; i < 3; ++i) {
+        float y = kRow0 + i * kStep;
+        rowLabel(std::string(settingNames[i]) + "Label", settings[i], {kLeft, y}, 380);
+        Button* b = small(settingNames[i], "ON", {kValue, y}, {280, 64}, palette::kSecondary);
+        b->addListener([options, i] { options->ToggleSetting(i); });
+        options->settingValues[size_t(i)] = caption(b);
+    }
+    auto stepper = [&](int row, const std::string& title, const std::string& name,
+                       void (OptionsPanel::*step)(int)) {
+        float y = kRow0 + row * kStep;
+        rowLabel(name + "Label", title, {kLeft, y}, 380);
+        small(name + "Down", "-", {kValue, y}, {64, 64}, palette::kNeutral)->addListener([options, step] {
+            (options->*step)(-1);
+        });
+        Label* value = label(scene, card, name + "Value", "100 %", kTopLeft, {kValue + 72, y}, {136, 64}, 36,
+                             palette::kText);
+        small(name + "Up", "+", {kValue + 216, y}, {64, 64}, palette::kNeutral)->addListener([options, step] {
+            (options->*step)(1);
+        });
+        return value;
+    };
+    options->steeringValue = stepper(3, "STEERING", "Steering", &OptionsPanel::StepSteering);
+    options->textValue = stepper(4, "TEXT SIZE", "Text", &OptionsPanel::StepText);
+    rowLabel("ReducedMotionLabel", "REDUCED MOTION", {kLeft, kRow0 + 5 * kStep}, 380);
+    Button* motion =
+        small("ReducedMotion", "OFF", {kValue, kRow0 + 5 * kStep}, {280, 64}, palette::kSecondary);
+    motion->addListener([options] { options->ToggleMotion(); });
+    options->motionValue = caption(motion);
+    rowLabel("WindowModeLabel", "WINDOW", {kLeft, kRow0 + 6 * kStep}, 380);
+    Button* window =
+        small("WindowMode", "WINDOWED", {kValue, kRow0 + 6 * kStep}, {280, 64}, palette::kSecondary);
+    window->addListener([options] { options->ToggleWindow(); });
+    options->windowValue = caption(window);
+
+    // Right: the riding controls, two keys and a controller button each.
+    constexpr float kActionX = 870, kKey1 = 1150, kKey2 = 1320, kPad = 1490;
+    for (auto [x, text] : {std::pair{kKey1, "KEY"}, {kKey2, "KEY"}, {kPad, "PAD"}})
+        label(scene, card, std::string("Heading") + text, text, kTopLeft, {x, kRow0 - 10}, {160, 40}, 30,
+              palette::kMuted);
+    const char* actionTitles[] = {"THROTTLE",   "BRAKE",   "STEER LEFT", "STEER RIGHT",
+                                  "HAND BRAKE", "RECOVER", "PAUSE"};
+    const char* actionNames[] = {"Throttle",  "Brake",   "SteerLeft", "SteerRight",
+                                 "Handbrake", "Recover", "Pause"};
+    for (int i = 0; i < platform::Controls::kActions; ++i) {
+        float y = kRow0 + 40 + i * 74.f;
+        auto action = platform::Action(i);
+        rowLabel(std::string("Action") + actionNames[i], actionTitles[i], {kActionX, y}, 280);
+        OptionsPanel::Row& row = options->rows[size_t(i)];
+        for (int slot = 0; slot < 2; ++slot) {
+            row.keys[size_t(slot)] =
+                small(std::string("Bind") + actionNames[i] + "Key" + std::to_string(slot + 1), "-",
+                      {slot ? kKey2 : kKey1, y}, {160, 60}, palette::kNeutral);
+            row.keys[size_t(slot)]->addListener([options, action, slot] { options->Bind(action, slot); });
+        }
+        row.pad =
+            small(std::string("Bind") + actionNames[i] + "Pad", "-", {kPad, y}, {180, 60}, palette::kNeutral);
+        row.pad->addListener([options, action] { options->Bind(action, -1); });
+    }
+    small("ResetControls", "RESET CONTROLS", {kActionX, kRow0 + 40 + 7 * 74.f + 8}, {500, 64},
+          palette::kDanger)
+        ->addListener([options] { options->ResetControls(); });
+
+    options->hint =
+        label(scene, card, "OptionsHint", "", kTop, {0, 788}, {kCard.x - 140, 44}, 32, palette::kMuted);
+    Button* close =
+        cardButton(scene, card, "CloseOptionsPanel", "CLOSE", {0, -24}, {340, 100}, palette::kPrimary);
+    clicks(close, click);
+    close->addListener([options] { options->Close(); });
+    close->focusPriority = 1;
+    return options;
 }
 
 }  // namespace scenes::frontend

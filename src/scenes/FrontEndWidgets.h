@@ -76,3 +76,16 @@ void clicks(platform::ui::Button* button, platform::AudioSource* click);
 LoadScreen* furnishLoadScreen(Scene& scene, GameObject* screen, int sceneToLoad);
 
 }  // namespace scenes::frontend
+
+class OptionsPanel;
+
+namespace scenes::frontend {
+
+// The options panel "OptionsPanel" (inactive) under `parent`, built the same in every scene that offers it;
+// the caller wires `toggleSetting` and the button that opens it. Buttons: "OptionsMusic", "OptionsSound",
+// "OptionsVibration", "SteeringDown"/"SteeringUp", "TextDown"/"TextUp", "ReducedMotion", "WindowMode",
+// "Bind<Action>Key1", "Bind<Action>Key2", "Bind<Action>Pad" (Action: Throttle, Brake, SteerLeft, SteerRight,
+// Handbrake, Recover, Pause), "ResetControls" and "CloseOptionsPanel".
+OptionsPanel* optionsPanel(Scene& scene, GameObject* parent, platform::AudioSource* click);
+
+}  // namespace scenes::frontend

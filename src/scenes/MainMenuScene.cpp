@@ -8,6 +8,7 @@
 // "Exit" is the confirm.
 #include "frontend/BGMLoop.h"
 #include "frontend/MenuButtons.h"
+#include "frontend/OptionsPanel.h"
 #include "platform/AudioSource.h"
 #include "platform/Scene.h"
 #include "platform/Settings.h"
@@ -120,6 +121,13 @@ void buildMainMenu(platform::Scene& scene) {
         button(scene, mainMenu, "OpenExitPanel", "EXIT", kCenter, {150, 100}, {280, 110}, pal::kDanger, 44));
     openExit->gameObject().getComponent<platform::ui::Image>()->cornerRadius = 55;
     openExit->addListener([exitPanel] { exitPanel->setActive(true); });
+
+    Button* openOptions = clicking(
+        button(scene, mainMenu, "Options", "OPTIONS", kCenter, {0, 235}, {580, 100}, pal::kNeutral, 44));
+    openOptions->gameObject().getComponent<platform::ui::Image>()->cornerRadius = 50;
+    OptionsPanel* options = frontend::optionsPanel(scene, root, click);
+    options->toggleSetting = [menu](int i) { menu->changeSettings(float(i)); };
+    openOptions->addListener([options] { options->Open(); });
 
     // Privacy policy: shown on the first launch until accepted.
     GameObject* policyCard = frontend::modal(scene, root, "PrivPolicy", {1100, 560}, "PRIVACY POLICY");

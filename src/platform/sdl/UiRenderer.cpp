@@ -45,26 +45,42 @@ float UiRenderer::measure(const std::string& s, int px, bool bold) {
 }
 
 void UiRenderer::text(const std::string& s, const ui::Rect& r, float pixelSize, const Color& color, int alignment,
-                      bool bold) {
+                      bool bold, float fitDownTo) {
     if (!typeface.loaded() || s.empty() || color.a <= 0) return;
     int px = std::max(1, int(std::lround(pixelSize)));
     // Break into lines: explicit newlines, then words wrapped to the rectangle's width.
     std::vector<std::string> lines;
-    std::istringstream paragraphs(s);
-    std::string para;
-    while (std::getline(paragraphs, para)) {
-        std::istringstream words(para);
-        std::string word, line;
-        while (words >> word) {
-            std::string candidate = line.empty() ? word : line + " " + word;
-            if (!line.empty() && measure(candidate, px, bold) > r.size.x) {
-                lines.push_back(line);
-                line = word;
-            } else {
-                line = candidate;
+    auto layout = [&] {
+        lines.clear();
+        float widest = 0;
+        std::istringstream paragraphs(s);
+        std::string para;
+        while (std::getline(paragraphs, para)) {
+            std::istringstream words(para);
+            std::string word, line;
+            while (words >> word) {
+                std::string candidate = line.empty() ? word : line + " " + word;
+                if (!line.empty() && measure(candidate, px, bold) > r.size.x) {
+                    widest = std::max(widest, measure(line, px, bold));
+                    lines.push_back(line);
+                    line = word;
+                } else {
+                    line = candidate;
+                }
             }
+            widest = std::max(widest, measure(line, px, bold));
+            lines.push_back(line);
         }
-        lines.push_back(line);
+        return widest;
+    };
+    float widest = layout();
+    // Larger text than the label was laid out for shrinks back until it fits its box, never below the size it
+    // was designed at.
+    int floor = std::max(1, int(std::lround(fitDownTo)));
+    while (fitDownTo > 0 && px > floor &&
+           (widest > r.size.x || typeface.metrics(bold, px).lineHeight() * float(lines.size()) > r.size.y)) {
+        px = std::max(floor, int(float(px) * 0.94f));
+        widest = layout();
     }
     Font::Metrics m = typeface.metrics(bold, px);
     float lh = m.lineHeight();
@@ -141,7 +157,9 @@ void UiRenderer::focusRing(GameObject& o, const ui::Rect& r, float scale) {
 }
 
 void UiRenderer::drawLabel(const ui::Label& l, const ui::Rect& r, float scale) {
-    text(l.text, r, l.fontSize * scale, l.color, int(l.alignment), l.bold);
+    float textScale = Engine::current().accessibility().textScale;
+    float designed = l.fontSize * scale;
+    text(l.text, r, designed * textScale, l.color, int(l.alignment), l.bold, textScale > 1 ? designed : 0);
 }
 
 void UiRenderer::draw(int width, int height) {

@@ -33,9 +33,10 @@ public:
     Painter& painter() { return paint; }
     Font& font() { return typeface; }
 
-    // Lays out and draws text in a pixel rectangle (also used by extensions).
+    // Lays out and draws text in a pixel rectangle (also used by extensions). With `fitDownTo` set, text that
+    // overflows the rectangle shrinks step by step, down to that size at the least.
     void text(const std::string& s, const ui::Rect& r, float pixelSize, const Color& color, int alignment,
-              bool bold);
+              bool bold, float fitDownTo = 0);
     // Width in pixels of one line of text.
     float measure(const std::string& s, int px, bool bold);
 

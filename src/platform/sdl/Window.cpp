@@ -49,6 +49,7 @@ struct Window::Impl {
     SDL_GLContext context = nullptr;
     bool vsync = false;
     double cap = 60;
+    bool wantedFullscreen = false;  // the engine's wanted window mode last applied
     // Held by pointer: they free GL objects, so they go before the context does.
     render::SceneRenderer scene;
     render::DrawList drawList;
@@ -202,6 +203,7 @@ void Window::attach(Engine& engine) {
     detach();
     impl->engine = &engine;
     engine.state<AttachedWindow>().window = this;
+    impl->wantedFullscreen = impl->window && (SDL_GetWindowFlags(impl->window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
     impl->systemId = engine.addSystem(Engine::Phase::Render, [this] { impl->scene.snapshot(*impl->engine); });
     if (impl->options.audio) engine.services().audio = std::make_unique<SdlAudio>(true);
     impl->sizeChanged();
@@ -227,11 +229,23 @@ void Window::Impl::pollEvents() {
         if (e.type == SDL_WINDOWEVENT &&
             (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
             sizeChanged();
-        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat)
-            setFullscreen(!(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP));
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+            bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+            setFullscreen(!full);
+            if (engine) engine->accessibility().fullscreen = wantedFullscreen = !full;
+        }
         if (engine) input.handle(e);
     }
-    if (engine) input.refresh();
+    if (engine) {
+        // The window mode the player chose in the options: follow it when it changes.
+        bool want = engine->accessibility().fullscreen;
+        if (want != wantedFullscreen) {
+            wantedFullscreen = want;
+            bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+            if (want != full) setFullscreen(want);
+        }
+        input.refresh();
+    }
 }
 
 void Window::Impl::setFullscreen(bool on) {

@@ -110,17 +110,25 @@ void FocusNavigator::move(const std::vector<Button*>& now, Key key) {
     if (key == Key::Down || key == Key::S) dir = {0, 1};
     if (key == Key::Left || key == Key::A) dir = {-1, 0};
     if (key == Key::Right || key == Key::D) dir = {1, 0};
-    Vec2 c = rectOf(*from).center();
+    // The nearest button that way, measured edge to edge: the gap along the direction, plus twice the gap
+    // across it (none where the two overlap side by side), so a button straight ahead wins over a nearer one
+    // off to the side.
+    Rect a = rectOf(*from);
+    auto gap = [](float lo1, float hi1, float lo2, float hi2) {
+        return std::max(0.f, std::max(lo2 - hi1, lo1 - hi2));
+    };
+    bool vertical = dir.y != 0;
     Button* best = nullptr;
     float bestScore = std::numeric_limits<float>::max();
     for (Button* b : now) {
         if (b == from) continue;
-        Vec2 d = rectOf(*b).center() - c;
-        float along = d.x * dir.x + d.y * dir.y;
-        float across = std::abs(d.x * dir.y - d.y * dir.x);
-        // Within a 60° cone either side of the direction; sideways distance counts double, so the
-        // button straight ahead wins over a nearer one off to the side.
-        if (along <= 1 || across > along * 1.8f) continue;
+        Rect r = rectOf(*b);
+        Vec2 d = r.center() - a.center();
+        if (d.x * dir.x + d.y * dir.y <= 1) continue;  // not that way
+        float along = vertical ? gap(a.min.y, a.max().y, r.min.y, r.max().y)
+                               : gap(a.min.x, a.max().x, r.min.x, r.max().x);
+        float across = vertical ? gap(a.min.x, a.max().x, r.min.x, r.max().x)
+                                : gap(a.min.y, a.max().y, r.min.y, r.max().y);
         float score = along + 2 * across;
         if (score < bestScore) bestScore = score, best = b;
     }
@@ -132,6 +140,7 @@ void FocusNavigator::dispatch(const InputState& input) {
         ringShown = false;
     lastPointer = input.pointer;
 
+    if (suspended) return;
     bool navigate = false, press = false;
     for (Key k : input.downThisFrame) {
         navigate = navigate || isNavigation(k);

@@ -7,7 +7,8 @@
 // focus inside the modal, and a panel shown over another takes it over. Buttons of the riding HUD clear
 // `focusable`, so the keys that ride the bike never press them.
 //
-// Keys: Up/Down/Left/Right (and W/A/S/D) move to the nearest button that way; Tab and BackTab move on and
+// Keys: Up/Down/Left/Right (and W/A/S/D) move to the nearest button that way (edge to edge, straight ahead
+// before off to the side); Tab and BackTab move on and
 // back in reading order (rows top to bottom, left to right in a row); Enter and Space press the focused
 // button. Until a key has moved it, and whenever the button it was moved to cannot take it (its panel
 // closed, another panel covers it), the focus rests on the button with the highest `focusPriority` (the
@@ -38,6 +39,8 @@ public:
     bool ringVisible() const { return ringShown; }
     // Puts the focus on `button` (if it can take it) and shows the ring.
     void focus(Button* button);
+    // While set, keys neither move the focus nor press (a panel waiting for a key to bind takes them).
+    bool suspended = false;
 
     // Every button that can take the focus now, in reading order.
     static std::vector<Button*> targets();

@@ -12,8 +12,14 @@
 
 #include "frontend/GamePlayBtns.h"
 #include "frontend/LevlCom.h"
+#include "frontend/OptionsPanel.h"
+#include "mission/levelManager.h"
 #include "platform/AudioSource.h"
+#include "platform/Device.h"
+#include "frontend/PrefKeys.h"
+#include "platform/PreferenceStore.h"
 #include "platform/Scene.h"
+#include "platform/Services.h"
 #include "platform/bike/TouchDriveButtons.h"
 #include "scenes/FrontEndWidgets.h"
 #include "scenes/Scenes.h"
@@ -172,11 +178,14 @@ void buildGameplayPanels(platform::Scene& scene) {
         ->focusPriority = 1;
 
     // Pause.
-    GameObject* pauseCard = frontend::furnishModal(scene, pauseScreen, {900, 640}, "PAUSED");
-    Button* resume = panelButton(scene, pauseCard, "Resume", "RESUME", {0, -340}, {460, 110}, pal::kPrimary,
+    GameObject* pauseCard = frontend::furnishModal(scene, pauseScreen, {900, 780}, "PAUSED");
+    Button* resume = panelButton(scene, pauseCard, "Resume", "RESUME", {0, -480}, {460, 110}, pal::kPrimary,
                                  btns, &GamePlayBtns::Resume);
     frontend::backClosable(pauseScreen)->closeWith(resume);
     resume->focusPriority = 1;
+    Button* openOptions = frontend::cardButton(scene, pauseCard, "OptionsPause", "OPTIONS", {0, -340},
+                                               {460, 110}, pal::kSecondary);
+    frontend::clicks(openOptions, click);
     panelButton(scene, pauseCard, "RestartPause", "RESTART", {0, -200}, {460, 110}, pal::kSecondary, btns,
                 &GamePlayBtns::Restart);
     panelButton(scene, pauseCard, "MenuPause", "MAIN MENU", {0, -60}, {460, 110}, pal::kDanger, btns,
@@ -217,6 +226,20 @@ void buildGameplayPanels(platform::Scene& scene) {
 
     frontend::furnishLoadScreen(scene, menuLoadScreen, kMainMenu);
     frontend::furnishLoadScreen(scene, restartLoadScreen, kGameplay);
+
+    // Options over the pause panel; its toggles do what the menu's do, applied to the ride's music at once.
+    OptionsPanel* options = frontend::optionsPanel(scene, destPanel->parent(), click);
+    auto* manager = need(scene, "LevelManager")->getComponent<levelManager>();
+    options->toggleSetting = [manager](int i) {
+        using namespace prefkeys;
+        auto& prefs = *platform::services().prefs;
+        const char* keys[] = {kMusic, kSound, kViber};
+        bool on = !isOn(prefs.getString(keys[i]));
+        prefs.setString(keys[i], on ? kOn : kOff);
+        if (i == 2 && on) platform::services().device->vibrate();
+        manager->SetSettings();
+    };
+    openOptions->addListener([options] { options->Open(); });
 }
 
 }  // namespace scenes

@@ -1,0 +1,26 @@
+// GameOptions: the player's options beyond the menu's three settings toggles, kept in the preference store
+// under "pillion." keys and applied to the engine: the riding controls and steering sensitivity, the text
+// size, reduced motion and the window mode. The spec'd keys ("Music", "Sound", "Viber" ...) are never
+// touched here.
+#pragma once
+
+#include <string>
+
+#include "platform/Controls.h"
+
+class GameOptions {
+public:
+    // Applies what is stored to the running engine (defaults for what is not). Called once at launch.
+    static void load();
+    // Stores the running engine's options (the options panel, after every change).
+    static void save();
+
+    // The stored key of one action's keyboard bindings ("pillion.controls.throttle.keys") or pad control.
+    static std::string keysKey(platform::Action a);
+    static std::string padKey(platform::Action a);
+
+    static constexpr const char* kSteering = "pillion.steering";            // int: percent
+    static constexpr const char* kTextScale = "pillion.textScale";          // int: percent
+    static constexpr const char* kReducedMotion = "pillion.reducedMotion";  // "On" / "Off"
+    static constexpr const char* kFullscreen = "pillion.fullscreen";        // "On" / "Off"
+};
