@@ -7,6 +7,8 @@
 #include "platform/Input.h"
 #include "platform/SqlitePreferenceStore.h"
 #include "platform/bike/MotorbikeController.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
 #include "support/GameplayHarness.h"
 #include "support/TempDir.h"
 
@@ -73,4 +75,34 @@ TEST(Options, StoredValuesOutOfRangeOrUnreadableFallBackToSafeOnes) {
     EXPECT_FLOAT_EQ(e.accessibility().textScale, Accessibility::kMinTextScale);
     EXPECT_EQ(e.controls().keysText(Action::Brake), "down,s");
     EXPECT_EQ(e.controls().padText(Action::Brake), "left-trigger");
+}
+
+// A passenger's thanks at the drop-off is shown as a subtitle with its speaker while it is said, for at
+// least the time it takes to read; turned off, nothing shows.
+TEST(Subtitles, APassengersLineShowsWithItsSpeakerAndGoesAfterward) {
+    for (bool on : {true, false}) {
+        SCOPED_TRACE(on ? "subtitles on" : "subtitles off");
+        missiontest::Gameplay g(1);
+        g.engine.accessibility().subtitles = on;
+        g.start();
+        g.dismissBriefing();
+        auto* box = g.object("Subtitles");
+        auto text = [&] { return box->getComponent<ui::Label>()->text; };
+        g.reachActive(1);  // pick-up: nothing said
+        g.runSeconds(missiontest::kCutScene);
+        EXPECT_EQ(text(), "");
+        g.reachActive(1);  // drop-off: the passenger thanks the rider after the fade in
+        std::string shown;
+        for (int i = 0; i < 60 * 3 && shown.empty(); ++i) {
+            g.engine.runFrames(1);
+            shown = text();
+        }
+        EXPECT_EQ(shown, on ? "Passenger: Thanks a lot!" : "");
+        EXPECT_EQ(box->getComponent<ui::Image>()->enabled(), on);
+        g.runSeconds(Subtitles::kMinSeconds - 0.1);
+        EXPECT_EQ(text(), shown) << "still up to be read";
+        g.runSeconds(3);
+        EXPECT_EQ(text(), "");
+        EXPECT_FALSE(box->getComponent<ui::Image>()->enabled());
+    }
 }

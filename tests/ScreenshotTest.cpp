@@ -271,3 +271,24 @@ TEST_F(MissionScreenshot, CutSceneMidFade) {
 }
 
 }  // namespace
+
+TEST_F(MissionScreenshot, SubtitleUnderTheDropOff) {
+    missiontest::Gameplay g(1);
+    ride(g);
+    g.reachActive(1);
+    frames(6 * 60);
+    g.reachActive(1);
+    frames(75);  // the fade in is over and the passenger has begun to speak
+    ui::Pixels px = saved(window->capture(), "subtitle-drop-off");
+
+    GameObject* box = named("Subtitles");
+    ASSERT_EQ(box->getComponent<ui::Label>()->text, "Passenger: Thanks a lot!");
+    // A dark box with white letters in it, over the cut-scene's view.
+    Box b = boxOf(box, 6);
+    int white = count(px, b, {255, 255, 255}, 40);
+    EXPECT_GT(white, 1500);
+    EXPECT_LT(white, b.w * b.h / 3);
+    // The box's left end (clear of the centred line) against the street just left of the box.
+    Vec3 inside = average(px, {b.x, b.y, 30, b.h}), outside = average(px, {b.x - 46, b.y, 30, b.h});
+    EXPECT_LT(inside.x + inside.y + inside.z, 0.45f * (outside.x + outside.y + outside.z));
+}

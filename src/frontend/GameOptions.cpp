@@ -46,6 +46,9 @@ void GameOptions::load() {
                                   platform::Accessibility::kMaxTextScale);
     acc.reducedMotion = prefkeys::isOn(prefs().getString(kReducedMotion));
     acc.fullscreen = prefkeys::isOn(prefs().getString(kFullscreen));
+    acc.subtitles = prefs().getString(kSubtitles) != prefkeys::kOff;
+    acc.subtitleScale = storedPercent(kSubtitleSize, platform::Accessibility::kMinTextScale,
+                                      platform::Accessibility::kMaxTextScale);
 }
 
 void GameOptions::save() {
@@ -64,5 +67,7 @@ void GameOptions::save() {
     using prefkeys::kOn;
     prefs().setString(kReducedMotion, acc.reducedMotion ? kOn : kOff);
     prefs().setString(kFullscreen, acc.fullscreen ? kOn : kOff);
+    prefs().setString(kSubtitles, acc.subtitles ? kOn : kOff);
+    prefs().setInt(kSubtitleSize, int(std::lround(acc.subtitleScale * 100)));
     prefs().save();
 }

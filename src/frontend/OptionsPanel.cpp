@@ -90,6 +90,19 @@ void OptionsPanel::StepText(int direction) {
     changed();
 }
 
+void OptionsPanel::ToggleSubtitles() {
+    bool& on = platform::engine().accessibility().subtitles;
+    on = !on;
+    changed();
+}
+
+void OptionsPanel::StepSubtitles(int direction) {
+    float& s = platform::engine().accessibility().subtitleScale;
+    s = std::clamp(std::round((s + float(direction) * kStep) * 10) / 10,
+                   platform::Accessibility::kMinTextScale, platform::Accessibility::kMaxTextScale);
+    changed();
+}
+
 void OptionsPanel::ToggleMotion() {
     bool& m = platform::engine().accessibility().reducedMotion;
     m = !m;
@@ -172,6 +185,8 @@ void OptionsPanel::refresh() {
     if (steeringValue) steeringValue->text = percent(e.controls().steeringSensitivity);
     if (textValue) textValue->text = percent(e.accessibility().textScale);
     if (motionValue) motionValue->text = e.accessibility().reducedMotion ? "ON" : "OFF";
+    if (subtitlesValue) subtitlesValue->text = e.accessibility().subtitles ? "ON" : "OFF";
+    if (subtitleSizeValue) subtitleSizeValue->text = percent(e.accessibility().subtitleScale);
     if (windowValue) windowValue->text = e.accessibility().fullscreen ? "FULLSCREEN" : "WINDOWED";
     const Controls& c = e.controls();
     for (int i = 0; i < Controls::kActions; ++i) {

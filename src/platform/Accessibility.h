@@ -11,6 +11,8 @@ struct Accessibility {
     float textScale = 1;         // every label's size; a label that would overflow its box shrinks back
     bool reducedMotion = false;  // cameras hold a still shot instead of orbiting and zooming
     bool fullscreen = false;     // the window mode the player chose (the window follows it when it changes)
+    bool subtitles = true;       // spoken lines are shown as text (SubtitleView)
+    float subtitleScale = 1;     // the subtitles' size, on top of the text scale
 };
 
 }  // namespace platform

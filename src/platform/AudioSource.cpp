@@ -48,6 +48,8 @@ void AudioSource::play() {
     playing = true;
     startedAt = Engine::current().time().unscaledTime;
     services().audio->onPlay(*this);
+    // Shown whether or not the sound is heard: with the sound off a subtitle is all there is of the line.
+    if (!caption.empty()) Engine::current().subtitles().say(speaker, caption, clip ? clip->length : 0);
 }
 
 void AudioSource::stop() {

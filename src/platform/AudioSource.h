@@ -19,6 +19,8 @@ struct AudioClip {
 class AudioSource : public Component {
 public:
     std::shared_ptr<AudioClip> clip;
+    // A spoken clip's words and who says them: shown as a subtitle each time it plays (Subtitles.h).
+    std::string caption, speaker;
     float volume = 1;
     float pitch = 1;
     bool loop = false;

@@ -32,6 +32,7 @@
 #include "platform/SceneManager.h"
 #include "platform/Sequence.h"
 #include "platform/Services.h"
+#include "platform/Subtitles.h"
 #include "platform/Time.h"
 #include "platform/ui/FocusNavigator.h"
 
@@ -74,6 +75,7 @@ public:
     // The player's riding and pause bindings.
     Controls& controls() { return controlBindings; }
     Accessibility& accessibility() { return accessibilityOptions; }
+    Subtitles& subtitles() { return subtitleLines; }
     const Config& config() const { return cfg; }
 
     // Build list: index -> builder. loadFirstScene() builds scene 0 (or `index`) and brings it live at once;
@@ -204,6 +206,7 @@ private:
     ui::FocusNavigator focusNavigator;
     Controls controlBindings;
     Accessibility accessibilityOptions;
+    Subtitles subtitleLines;
     std::vector<SceneManager::Builder> buildList;
     std::vector<std::string> sceneNames;
     std::unique_ptr<Scene> active;

@@ -1,5 +1,7 @@
 #include "scenes/FrontEndWidgets.h"
 
+#include <functional>
+
 #include "frontend/LoadScreen.h"
 #include "frontend/OptionsPanel.h"
 #include "platform/AudioSource.h"
@@ -172,45 +174,46 @@ OptionsPanel* optionsPanel(Scene& scene, GameObject* parent, platform::AudioSour
         l->alignment = platform::ui::Align::Left;
         return l;
     };
-    auto caption = [](Button* b) { return b->gameObject().getComponentInChildren<Label>(true); };
 
-    // Left: the settings, the ride's feel and how things are shown.
-    constexpr float kLeft = 70, kValue = 470, kRow0 = 150, kStep = 84;
-    const char* settings[] = {"MUSIC", "SOUND", "VIBRATION"};
-    const char* settingNames[] = {"OptionsMusic", "OptionsSound", "OptionsVibration"};
-    for (int i = 0; i < 3; ++i) {
-        float y = kRow0 + i * kStep;
-        rowLabel(std::string(settingNames[i]) + "Label", settings[i], {kLeft, y}, 380);
-        Button* b = small(settingNames[i], "ON", {kValue, y}, {280, 64}, palette::kSecondary);
-        b->addListener([options, i] { options->ToggleSetting(i); });
-        options->settingValues[size_t(i)] = caption(b);
-    }
-    auto stepper = [&](int row, const std::string& title, const std::string& name,
-                       void (OptionsPanel::*step)(int)) {
-        float y = kRow0 + row * kStep;
+    // Left: the settings, the ride's feel and how things are shown, a row each.
+    constexpr float kLeft = 70, kValue = 470, kRow0 = 150, kStep = 70;
+    constexpr Vec2 kToggle{280, 58}, kStepButton{58, 58};
+    auto toggle = [&](int row, const std::string& title, const std::string& name,
+                      std::function<void()> press) {
+        float y = kRow0 + float(row) * kStep;
         rowLabel(name + "Label", title, {kLeft, y}, 380);
-        small(name + "Down", "-", {kValue, y}, {64, 64}, palette::kNeutral)->addListener([options, step] {
-            (options->*step)(-1);
-        });
-        Label* value = label(scene, card, name + "Value", "100 %", kTopLeft, {kValue + 72, y}, {136, 64}, 36,
-                             palette::kText);
-        small(name + "Up", "+", {kValue + 216, y}, {64, 64}, palette::kNeutral)->addListener([options, step] {
-            (options->*step)(1);
-        });
+        Button* b = small(name, "", {kValue, y}, kToggle, palette::kSecondary);
+        b->addListener(std::move(press));
+        // The value is the button's caption, kept up to date by the panel.
+        Label* value = label(scene, &b->gameObject(), name + "Caption", "", kCenter, {0, 0}, kToggle, 34);
+        value->bold = true;
         return value;
     };
+    auto stepper = [&](int row, const std::string& title, const std::string& name,
+                       void (OptionsPanel::*step)(int)) {
+        float y = kRow0 + float(row) * kStep;
+        rowLabel(name + "Label", title, {kLeft, y}, 380);
+        small(name + "Down", "-", {kValue, y}, kStepButton, palette::kNeutral)->addListener([options, step] {
+            (options->*step)(-1);
+        });
+        Label* value = label(scene, card, name + "Value", "100 %", kTopLeft, {kValue + 66, y}, {148, 58}, 34,
+                             palette::kText);
+        small(name + "Up", "+", {kValue + 222, y}, kStepButton, palette::kNeutral)
+            ->addListener([options, step] { (options->*step)(1); });
+        return value;
+    };
+    const char* settings[] = {"MUSIC", "SOUND", "VIBRATION"};
+    const char* settingNames[] = {"OptionsMusic", "OptionsSound", "OptionsVibration"};
+    for (int i = 0; i < 3; ++i)
+        options->settingValues[size_t(i)] =
+            toggle(i, settings[i], settingNames[i], [options, i] { options->ToggleSetting(i); });
     options->steeringValue = stepper(3, "STEERING", "Steering", &OptionsPanel::StepSteering);
     options->textValue = stepper(4, "TEXT SIZE", "Text", &OptionsPanel::StepText);
-    rowLabel("ReducedMotionLabel", "REDUCED MOTION", {kLeft, kRow0 + 5 * kStep}, 380);
-    Button* motion =
-        small("ReducedMotion", "OFF", {kValue, kRow0 + 5 * kStep}, {280, 64}, palette::kSecondary);
-    motion->addListener([options] { options->ToggleMotion(); });
-    options->motionValue = caption(motion);
-    rowLabel("WindowModeLabel", "WINDOW", {kLeft, kRow0 + 6 * kStep}, 380);
-    Button* window =
-        small("WindowMode", "WINDOWED", {kValue, kRow0 + 6 * kStep}, {280, 64}, palette::kSecondary);
-    window->addListener([options] { options->ToggleWindow(); });
-    options->windowValue = caption(window);
+    options->subtitlesValue = toggle(5, "SUBTITLES", "Subtitles", [options] { options->ToggleSubtitles(); });
+    options->subtitleSizeValue = stepper(6, "SUBTITLE SIZE", "SubtitleSize", &OptionsPanel::StepSubtitles);
+    options->motionValue =
+        toggle(7, "REDUCED MOTION", "ReducedMotion", [options] { options->ToggleMotion(); });
+    options->windowValue = toggle(8, "WINDOW", "WindowMode", [options] { options->ToggleWindow(); });
 
     // Right: the riding controls, two keys and a controller button each.
     constexpr float kActionX = 870, kKey1 = 1150, kKey2 = 1320, kPad = 1490;
@@ -243,7 +246,7 @@ OptionsPanel* optionsPanel(Scene& scene, GameObject* parent, platform::AudioSour
     options->hint =
         label(scene, card, "OptionsHint", "", kTop, {0, 788}, {kCard.x - 140, 44}, 32, palette::kMuted);
     Button* close =
-        cardButton(scene, card, "CloseOptionsPanel", "CLOSE", {0, -24}, {340, 100}, palette::kPrimary);
+        cardButton(scene, card, "CloseOptionsPanel", "CLOSE", {0, -16}, {340, 100}, palette::kPrimary);
     clicks(close, click);
     close->addListener([options] { options->Close(); });
     close->focusPriority = 1;

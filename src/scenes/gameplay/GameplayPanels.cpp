@@ -21,6 +21,7 @@
 #include "platform/Scene.h"
 #include "platform/Services.h"
 #include "platform/bike/TouchDriveButtons.h"
+#include "platform/ui/SubtitleView.h"
 #include "scenes/FrontEndWidgets.h"
 #include "scenes/Scenes.h"
 #include "scenes/UiBuilder.h"
@@ -240,6 +241,16 @@ void buildGameplayPanels(platform::Scene& scene) {
         manager->SetSettings();
     };
     openOptions->addListener([options] { options->Open(); });
+
+    // Subtitles of the passengers' lines, over the fade of a cut-scene (built last, so drawn last).
+    GameObject* subtitles = panel(scene, destPanel->parent(), "Subtitles", kBottom, {0, -170}, {1300, 110},
+                                  Color::rgb(0.02f, 0.03f, 0.06f, 0.78f), 26);
+    subtitles->getComponent<platform::ui::Image>()->raycastTarget = false;
+    Label* words = subtitles->addComponent<Label>();
+    words->fontSize = 44;
+    words->bold = true;
+    words->color = Color::rgb(1, 1, 1);
+    subtitles->addComponent<platform::ui::SubtitleView>();
 }
 
 }  // namespace scenes

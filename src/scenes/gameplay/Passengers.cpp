@@ -11,8 +11,17 @@
 namespace scenes::gameplay {
 
 namespace {
-constexpr std::array<const char*, 6> kVoices = {"voice_thank_you", "voice_thanks_a_lot", "voice_great_ride",
-                                                "voice_see_you",   "voice_here_is_fine", "voice_hello"};
+// The passengers' voices and what each says (tools/make-sounds.sh speaks these words).
+struct Voice {
+    const char* clip;
+    const char* words;
+};
+constexpr std::array<Voice, 6> kVoices = {{{"voice_thank_you", "Thank you!"},
+                                           {"voice_thanks_a_lot", "Thanks a lot!"},
+                                           {"voice_great_ride", "Great ride!"},
+                                           {"voice_see_you", "See you!"},
+                                           {"voice_here_is_fine", "Here is fine."},
+                                           {"voice_hello", "Hello!"}}};
 constexpr float kPi = 3.14159265f;
 constexpr float kKerb = 3.9f;      // metres from the bike's line to where passengers wait
 constexpr float kSpacing = 0.8f;   // between passengers of one group
@@ -26,7 +35,10 @@ platform::Animator* walkingFigure(platform::Scene& scene, platform::GameObject* 
     o->transform().setPositionAndRotation(pose.position, platform::yawDegrees(pose.yaw));
     auto* animator = o->addComponent<platform::Animator>();
     auto* source = o->addComponent<platform::AudioSource>();
-    source->clip = platform::AudioClip::load(kVoices[static_cast<size_t>(voice) % kVoices.size()]);
+    const Voice& v = kVoices[static_cast<size_t>(voice) % kVoices.size()];
+    source->clip = platform::AudioClip::load(v.clip);
+    source->caption = v.words;
+    source->speaker = "Passenger";
     models::addFigure(scene, o, body, models::shirtFor(name), false);
     return animator;
 }
