@@ -156,32 +156,34 @@ LoadScreen* furnishLoadScreen(Scene& scene, GameObject* screen, int sceneToLoad)
 namespace scenes::frontend {
 
 OptionsPanel* optionsPanel(Scene& scene, GameObject* parent, platform::AudioSource* click) {
-    constexpr Vec2 kCard{1720, 960};
+    // Narrow enough for a 4:3 screen (1440 reference units wide).
+    constexpr Vec2 kCard{1400, 960};
     GameObject* card = modal(scene, parent, "OptionsPanel", kCard, "OPTIONS");
     GameObject* panel = card->parent()->parent();
     auto* options = panel->addComponent<OptionsPanel>();
     options->Panel = panel;
     backClosable(panel)->onBack = [options] { options->Back(); };
 
-    auto small = [&](const std::string& name, const std::string& text, Vec2 at, Vec2 size, Color color) {
-        Button* b = button(scene, card, name, text, kTopLeft, at, size, color, 34);
+    auto small = [&](const std::string& name, const std::string& text, Vec2 at, Vec2 size, Color color,
+                     float fontSize = 34) {
+        Button* b = button(scene, card, name, text, kTopLeft, at, size, color, fontSize);
         b->gameObject().getComponent<Image>()->cornerRadius = size.y / 2;
         clicks(b, click);
         return b;
     };
     auto rowLabel = [&](const std::string& name, const std::string& text, Vec2 at, float width) {
-        Label* l = label(scene, card, name, text, kTopLeft, at, {width, 64}, 36, palette::kText);
+        Label* l = label(scene, card, name, text, kTopLeft, at, {width, 64}, 32, palette::kText);
         l->alignment = platform::ui::Align::Left;
         return l;
     };
 
     // Left: the settings, the ride's feel and how things are shown, a row each.
-    constexpr float kLeft = 70, kValue = 470, kRow0 = 150, kStep = 70;
-    constexpr Vec2 kToggle{280, 58}, kStepButton{58, 58};
+    constexpr float kLeft = 50, kValue = 380, kRow0 = 150, kStep = 70;
+    constexpr Vec2 kToggle{250, 58}, kStepButton{58, 58};
     auto toggle = [&](int row, const std::string& title, const std::string& name,
                       std::function<void()> press) {
         float y = kRow0 + float(row) * kStep;
-        rowLabel(name + "Label", title, {kLeft, y}, 380);
+        rowLabel(name + "Label", title, {kLeft, y}, 320);
         Button* b = small(name, "", {kValue, y}, kToggle, palette::kSecondary);
         b->addListener(std::move(press));
         // The value is the button's caption, kept up to date by the panel.
@@ -192,13 +194,13 @@ OptionsPanel* optionsPanel(Scene& scene, GameObject* parent, platform::AudioSour
     auto stepper = [&](int row, const std::string& title, const std::string& name,
                        void (OptionsPanel::*step)(int)) {
         float y = kRow0 + float(row) * kStep;
-        rowLabel(name + "Label", title, {kLeft, y}, 380);
+        rowLabel(name + "Label", title, {kLeft, y}, 320);
         small(name + "Down", "-", {kValue, y}, kStepButton, palette::kNeutral)->addListener([options, step] {
             (options->*step)(-1);
         });
-        Label* value = label(scene, card, name + "Value", "100 %", kTopLeft, {kValue + 66, y}, {148, 58}, 34,
+        Label* value = label(scene, card, name + "Value", "100 %", kTopLeft, {kValue + 62, y}, {126, 58}, 34,
                              palette::kText);
-        small(name + "Up", "+", {kValue + 222, y}, kStepButton, palette::kNeutral)
+        small(name + "Up", "+", {kValue + 192, y}, kStepButton, palette::kNeutral)
             ->addListener([options, step] { (options->*step)(1); });
         return value;
     };
@@ -216,9 +218,9 @@ OptionsPanel* optionsPanel(Scene& scene, GameObject* parent, platform::AudioSour
     options->windowValue = toggle(8, "WINDOW", "WindowMode", [options] { options->ToggleWindow(); });
 
     // Right: the riding controls, two keys and a controller button each.
-    constexpr float kActionX = 870, kKey1 = 1150, kKey2 = 1320, kPad = 1490;
+    constexpr float kActionX = 690, kKey1 = 945, kKey2 = 1090, kPad = 1235;
     for (auto [x, text] : {std::pair{kKey1, "KEY"}, {kKey2, "KEY"}, {kPad, "PAD"}})
-        label(scene, card, std::string("Heading") + text, text, kTopLeft, {x, kRow0 - 10}, {160, 40}, 30,
+        label(scene, card, std::string("Heading") + text, text, kTopLeft, {x, kRow0 - 10}, {135, 40}, 30,
               palette::kMuted);
     const char* actionTitles[] = {"THROTTLE",   "BRAKE",   "STEER LEFT", "STEER RIGHT",
                                   "HAND BRAKE", "RECOVER", "PAUSE"};
@@ -227,19 +229,19 @@ OptionsPanel* optionsPanel(Scene& scene, GameObject* parent, platform::AudioSour
     for (int i = 0; i < platform::Controls::kActions; ++i) {
         float y = kRow0 + 40 + i * 74.f;
         auto action = platform::Action(i);
-        rowLabel(std::string("Action") + actionNames[i], actionTitles[i], {kActionX, y}, 280);
+        rowLabel(std::string("Action") + actionNames[i], actionTitles[i], {kActionX, y}, 250);
         OptionsPanel::Row& row = options->rows[size_t(i)];
         for (int slot = 0; slot < 2; ++slot) {
             row.keys[size_t(slot)] =
                 small(std::string("Bind") + actionNames[i] + "Key" + std::to_string(slot + 1), "-",
-                      {slot ? kKey2 : kKey1, y}, {160, 60}, palette::kNeutral);
+                      {slot ? kKey2 : kKey1, y}, {135, 60}, palette::kNeutral, 28);
             row.keys[size_t(slot)]->addListener([options, action, slot] { options->Bind(action, slot); });
         }
-        row.pad =
-            small(std::string("Bind") + actionNames[i] + "Pad", "-", {kPad, y}, {180, 60}, palette::kNeutral);
+        row.pad = small(std::string("Bind") + actionNames[i] + "Pad", "-", {kPad, y}, {135, 60},
+                        palette::kNeutral, 28);
         row.pad->addListener([options, action] { options->Bind(action, -1); });
     }
-    small("ResetControls", "RESET CONTROLS", {kActionX, kRow0 + 40 + 7 * 74.f + 8}, {500, 64},
+    small("ResetControls", "RESET CONTROLS", {kActionX + 255, kRow0 + 40 + 7 * 74.f + 8}, {425, 64},
           palette::kDanger)
         ->addListener([options] { options->ResetControls(); });
 

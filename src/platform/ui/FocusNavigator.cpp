@@ -129,6 +129,7 @@ void FocusNavigator::move(const std::vector<Button*>& now, Key key) {
                                : gap(a.min.x, a.max().x, r.min.x, r.max().x);
         float across = vertical ? gap(a.min.x, a.max().x, r.min.x, r.max().x)
                                 : gap(a.min.y, a.max().y, r.min.y, r.max().y);
+        if (along <= 0 && across > 0) continue;  // beside it, not ahead: it lies the other way
         float score = along + 2 * across;
         if (score < bestScore) bestScore = score, best = b;
     }
