@@ -104,6 +104,6 @@ void BM_RideFrame(benchmark::State& state) {
 // A fixed ride: the same 900 frames (15 s of game time) of each mission, native and adaptive.
 BENCHMARK(BM_RideFrame)
     ->ArgNames({"mission", "scale"})
-    ->ArgsProduct({{1, 6, 15}, {100, 0, 50}})
+    ->ArgsProduct({{1, 6, 15}, {100, 0}})
     ->Iterations(900)
     ->Unit(benchmark::kMillisecond);
