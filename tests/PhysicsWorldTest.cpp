@@ -37,6 +37,7 @@ struct World {
         engine.setBuildList({[this](Scene& s) {
             GameObject* w = s.createObject("PhysicsWorld");
             physics = w->addComponent<PhysicsWorld>();
+            physics->origin = {0, kStreet, 0};
             ground = s.createObject("Ground");
             ground->transform().localPosition = {0, kStreet - 1, 0};
             auto* c = ground->addComponent<Collider>();

@@ -67,6 +67,19 @@ public:
         return *static_cast<T*>(slot.get());
     }
 
+    // Makes this engine the running one for a scope (a frame, a scene load; tests that
+    // look into one of several engines).
+    class Running {
+    public:
+        explicit Running(Engine& engine);
+        ~Running();
+        Running(const Running&) = delete;
+        Running& operator=(const Running&) = delete;
+
+    private:
+        Engine* outer;
+    };
+
     Services& services() { return serviceSet; }
     TimeState& time() { return clock; }
     InputState& input() { return inputState; }
@@ -184,18 +197,6 @@ private:
     std::array<std::uint64_t, 3> objectsVersion() const;
     const Lookup& lookup(std::unordered_map<std::string, Lookup>& cache, const std::string& key,
                          std::string GameObject::*field) const;
-
-    // Makes this engine the running one for a scope (a frame, a scene load).
-    class Running {
-    public:
-        explicit Running(Engine& engine);
-        ~Running();
-        Running(const Running&) = delete;
-        Running& operator=(const Running&) = delete;
-
-    private:
-        Engine* outer;
-    };
 
     Config cfg;
     std::unordered_map<std::type_index, std::shared_ptr<void>> parts;  // destroyed after the scenes

@@ -16,6 +16,7 @@
 #include "platform/Camera.h"
 #include "platform/Mesh.h"
 #include "platform/Scene.h"
+#include "platform/minimap/Minimap.h"
 #include "platform/ui/SafeArea.h"
 #include "scenes/MotorbikeObject.h"
 #include "scenes/Scenes.h"
@@ -93,6 +94,7 @@ GameObject* panelSlot(Scene& scene, GameObject* root, const std::string& name) {
 }  // namespace
 
 void buildGameplay(platform::Scene& scene) {
+    platform::Minimap::setTargetTag(kTargetTag);
     city::build(scene);
     GameObject* bike = buildMotorbike(scene);
     addRouteGuide(scene, bike);

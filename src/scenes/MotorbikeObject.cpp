@@ -7,6 +7,7 @@
 #include "platform/Scene.h"
 #include "platform/ai/Autopilot.h"
 #include "platform/bike/MotorbikeController.h"
+#include "scenes/Scenes.h"
 
 namespace scenes {
 
@@ -63,15 +64,18 @@ platform::GameObject* buildMotorbike(platform::Scene& scene) {
     auto* collider = bike->addComponent<Collider>();
     collider->center = {0, 0.55f, 0};
     collider->size = {0.7f, 1.1f, 2.0f};
-    bike->addComponent<MotorbikeController>();
-    bike->addComponent<Autopilot>();
+    auto* kit = bike->addComponent<MotorbikeController>();
+    bike->addComponent<Autopilot>()->targetTag = kTargetTag;
 
     // The controller leans "Body" into turns; the physics body itself stays upright.
     GameObject* visual = scene.createObject("Body", bike);
+    kit->body = visual;
     visual->addComponent<MeshRenderer>()->mesh = bikeMesh();
     auto wheel = wheelMesh();
-    for (auto [name, z] : {std::pair{"FrontWheel", 0.72f}, std::pair{"RearWheel", -0.72f}}) {
+    for (auto [name, z, part] : {std::tuple{"FrontWheel", 0.72f, &kit->frontWheel},
+                                 std::tuple{"RearWheel", -0.72f, &kit->rearWheel}}) {
         GameObject* w = scene.createObject(name, visual);
+        *part = w;
         w->transform().localPosition = {0, 0.33f, z};
         w->addComponent<MeshRenderer>()->mesh = wheel;
     }

@@ -14,6 +14,9 @@ class Scene;
 
 namespace scenes {
 
+// The tag of the task targets: the autopilot drives to them and the minimap singles out the active one.
+inline constexpr const char* kTargetTag = "Destination";
+
 void buildMainMenu(platform::Scene& scene);
 void buildLevelSelection(platform::Scene& scene);
 void buildGameplay(platform::Scene& scene);

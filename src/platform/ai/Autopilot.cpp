@@ -51,7 +51,8 @@ bool intersect(Vec2 p, Vec2 d, Vec2 q, Vec2 e, Vec2& out) {
 }  // namespace
 
 GameObject* Autopilot::findTarget() const {
-    for (GameObject* o : findGameObjectsWithTag("Destination")) return o;
+    if (targetTag.empty()) return nullptr;
+    for (GameObject* o : findGameObjectsWithTag(targetTag)) return o;
     return nullptr;
 }
 

@@ -1,4 +1,4 @@
-// Autopilot: drives the motorbike on its object to the active object tagged "Destination". It plans the
+// Autopilot: drives the motorbike on its object to the first active object tagged `targetTag`. It plans the
 // fastest route over the road network (A*, corners cost time), follows the right-hand lane with pure pursuit
 // at the bike's top speed on straights, no faster than it can follow the curve it steers, slows for corners,
 // steers round anything solid in its way (a parked prop, a wall corner), comes into the target briskly and
@@ -7,6 +7,7 @@
 // RiderInput, like a rider.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/Component.h"
@@ -21,6 +22,7 @@ class MotorbikeController;
 class Autopilot : public Component {
 public:
     bool engaged = false;
+    std::string targetTag;      // the tag of the objects it drives to (set by whoever builds the bike)
     float cruiseSpeed = 27.8f;  // m/s on straight roads: the bike's top speed
 
     static constexpr float kStuckSeconds = 5.f;

@@ -35,7 +35,7 @@ public:
         float distance = 1e30f;
     };
 
-    float height = 9214.5f;
+    float height = 0;  // world y of the roads (the city's street height)
 
     int addNode(Vec2 position);
     int addEdge(int a, int b, float width, int lanesEachWay, float speed);

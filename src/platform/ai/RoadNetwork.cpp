@@ -1,25 +1,30 @@
 #include "platform/ai/RoadNetwork.h"
 
+#include "platform/Engine.h"
 #include "platform/minimap/Minimap.h"
 
 namespace platform {
 
 namespace {
-RoadNetwork* theNetwork = nullptr;
-}
+// The road network of an engine's running scene.
+struct CurrentRoads {
+    RoadNetwork* network = nullptr;
+};
+}  // namespace
 
 RoadNetwork* RoadNetwork::current() {
-    return theNetwork;
+    return Engine::exists() ? Engine::current().state<CurrentRoads>().network : nullptr;
 }
 
 void RoadNetwork::awake() {
-    theNetwork = this;
+    Engine::current().state<CurrentRoads>().network = this;
     Minimap::setRoads(graph);
 }
 
 void RoadNetwork::onDestroy() {
-    if (theNetwork != this) return;
-    theNetwork = nullptr;
+    RoadNetwork*& network = Engine::current().state<CurrentRoads>().network;
+    if (network != this) return;
+    network = nullptr;
     Minimap::setRoads(nullptr);
 }
 

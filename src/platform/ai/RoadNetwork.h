@@ -13,7 +13,7 @@ class RoadNetwork : public Component {
 public:
     std::shared_ptr<const RoadGraph> graph;
 
-    // The road network of the running scene, or nullptr.
+    // The road network of the running engine's scene, or nullptr.
     static RoadNetwork* current();
 
     void awake() override;

@@ -17,7 +17,10 @@
 namespace platform {
 
 namespace {
-MotorbikeController* theController = nullptr;
+// The bike of an engine's running scene.
+struct CurrentBike {
+    MotorbikeController* controller = nullptr;
+};
 
 constexpr float kRadToDeg = 57.29578f;
 
@@ -27,7 +30,7 @@ float approach(float value, float target, float maxStep) {
 }  // namespace
 
 MotorbikeController* MotorbikeController::current() {
-    return theController;
+    return Engine::exists() ? Engine::current().state<CurrentBike>().controller : nullptr;
 }
 
 float MotorbikeController::maxYawRate(float speedMs) {
@@ -47,7 +50,7 @@ float MotorbikeController::steerLockDegrees(float speedMs) {
 }
 
 void MotorbikeController::awake() {
-    theController = this;
+    Engine::current().state<CurrentBike>().controller = this;
 }
 
 void MotorbikeController::onEnable() {
@@ -62,8 +65,9 @@ void MotorbikeController::onDisable() {
 
 void MotorbikeController::onDestroy() {
     // The next scene's bike may already be the current one: leave its pose alone.
-    if (theController != this) return;
-    theController = nullptr;
+    MotorbikeController*& controller = Engine::current().state<CurrentBike>().controller;
+    if (controller != this) return;
+    controller = nullptr;
     Minimap::clearBikePose();
 }
 
@@ -101,8 +105,7 @@ void MotorbikeController::update() {
     float target = std::atan(forwardMs * yawRate / 9.81f) * kRadToDeg;
     target = std::clamp(target, -35.f, 35.f);
     leanDegrees = approach(leanDegrees, target, 120.f * Time::deltaTime());
-    if (GameObject* body = gameObject().findChild("Body"))
-        body->transform().localRotation = eulerDegrees(0, 0, -leanDegrees);
+    if (GameObject* visual = body.get()) visual->transform().localRotation = eulerDegrees(0, 0, -leanDegrees);
 }
 
 void MotorbikeController::step(float dt) {

@@ -2,17 +2,19 @@
 // the keyboard, gamepad and touch buttons, or by the autopilot) and drives the bike's physics body with the
 // arcade model of Handling.h: throttle, engine braking, brake then reverse, a yaw rate that the steer asks a
 // share of, pivoting at a standstill, full grip, yaw only (the body cannot tip; the lean into turns is
-// visual, on the child object "Body"). Drive is applied in every physics step of the scene's PhysicsWorld.
+// visual, on the `body` part). Drive is applied in every physics step of the scene's PhysicsWorld.
 // Game code writes the role fields below to freeze and release the bike around cut-scenes. While
 // `controlEnabled` is false it ignores rider input; `neutral` means no drive.
 #pragma once
 
 #include "platform/Component.h"
+#include "platform/Weak.h"
 #include "platform/bike/Handling.h"
 #include "platform/bike/RiderInput.h"
 
 namespace platform {
 
+class GameObject;
 class PhysicsWorld;
 
 class MotorbikeController : public Component {
@@ -37,6 +39,10 @@ public:
     RiderInput rider;
     bool autopilotDriving = false;
 
+    // The bike's parts, set by whoever builds it: the visual body the kit leans into turns, and the wheels
+    // the renderer spins (the front one also steers). Any may be empty.
+    Weak<GameObject> body, frontWheel, rearWheel;
+
     // Handling (tuned in Handling.h).
     static constexpr float kTopSpeed = handling::kTopSpeed;
     static constexpr float kWheelbase = handling::kWheelbase;
@@ -56,7 +62,7 @@ public:
     // Puts the bike at rest on the nearest stretch of lane, in the lane direction closest to its heading.
     void resetToLane();
 
-    // The one controller in the running game, or nullptr.
+    // The one controller of the running engine, or nullptr.
     static MotorbikeController* current();
 
     void awake() override;

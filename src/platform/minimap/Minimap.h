@@ -1,9 +1,10 @@
 // Minimap: the map of the city in a corner of the screen. Map items (MapItem components) register themselves
 // when they start; the most recent one is the current item. It also holds what the window draws: the road
-// network, the bike's pose and the markers.
+// network, the bike's pose and the markers. All of it belongs to the running engine: each engine has its own.
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/Component.h"
@@ -28,6 +29,9 @@ public:
     // The roads to draw (set by the scene's RoadNetwork), or nullptr.
     static void setRoads(std::shared_ptr<const RoadGraph> roads);
     static std::shared_ptr<const RoadGraph> roads();
+    // The tag of the objects the player is sent to (the game's task targets): the one active now stands out.
+    static void setTargetTag(std::string tag);
+    static const std::string& targetTag();
 
     struct BikePose {
         bool known = false;

@@ -19,7 +19,10 @@ namespace platform {
 
 namespace {
 
-PhysicsWorld* theWorld = nullptr;
+// The enabled world of an engine.
+struct EnabledWorld {
+    PhysicsWorld* world = nullptr;
+};
 
 struct StepListenerIds {
     int last = 0;
@@ -492,8 +495,10 @@ struct PhysicsWorld::Impl {
 PhysicsWorld::PhysicsWorld() : impl(std::make_unique<Impl>()) {}
 
 PhysicsWorld::~PhysicsWorld() {
-    if (theWorld == this) theWorld = nullptr;
-    if (observerId && Engine::exists()) Engine::current().stopObserving(observerId);
+    if (engine) {
+        if (engine->state<EnabledWorld>().world == this) engine->state<EnabledWorld>().world = nullptr;
+        if (observerId) engine->stopObserving(observerId);
+    }
 }
 
 bool PhysicsWorld::simulates(const GameObject& o) const {
@@ -502,13 +507,14 @@ bool PhysicsWorld::simulates(const GameObject& o) const {
 }
 
 PhysicsWorld* PhysicsWorld::current() {
-    return theWorld;
+    return Engine::exists() ? Engine::current().state<EnabledWorld>().world : nullptr;
 }
 
 void PhysicsWorld::onEnable() {
     impl->origin = origin;
     impl->world.setGravity(bt(gravity));
-    theWorld = this;
+    engine = &Engine::current();
+    engine->state<EnabledWorld>().world = this;
     accumulator = 0;
     impl->fullScan = true;
     observerId = Engine::current().observeObjects({
@@ -527,7 +533,7 @@ void PhysicsWorld::onDisable() {
     if (observerId) Engine::current().stopObserving(observerId);
     observerId = 0;
     impl->dirty.clear();
-    if (theWorld == this) theWorld = nullptr;
+    if (engine && engine->state<EnabledWorld>().world == this) engine->state<EnabledWorld>().world = nullptr;
 }
 
 void PhysicsWorld::onDestroy() {

@@ -17,8 +17,8 @@
 // trigger's object. A body has left only once it clears the trigger by a few centimetres, so one resting on
 // the edge is one visit. The calls happen after the step, never inside Bullet.
 //
-// Coordinates: Bullet works relative to `origin` (set near the city) so that float precision stays fine at
-// y = 9214.
+// Coordinates: Bullet works relative to `origin` (the scene sets it near its ground) so that float precision
+// stays fine far from world zero.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +30,7 @@
 
 namespace platform {
 
+class Engine;
 class GameObject;
 class RigidBody;
 
@@ -43,7 +44,7 @@ public:
 
     Vec3 gravity{0, -9.81f, 0};
     // Where Bullet's origin sits in world space.
-    Vec3 origin{0, 9214.5f, 0};
+    Vec3 origin{0, 0, 0};
 
     // The enabled world of the running engine, or nullptr.
     static PhysicsWorld* current();
@@ -99,6 +100,7 @@ private:
 
     struct Impl;
     std::unique_ptr<Impl> impl;
+    Engine* engine = nullptr;  // the engine it was last enabled in
     int systemId = 0;
     int observerId = 0;
     double accumulator = 0;

@@ -126,8 +126,8 @@ void SceneRenderer::build(Engine& engine, float alpha, DrawList& list) {
         if (!c) continue;
         Bike& b = bikes[o];
         if (b.token.lock() != o->lifeToken()) b = Bike{o->lifeToken()};
-        // The kit leans its "Body" child itself; a bike without one gets the lean here.
-        b.lean = o->findChild("Body") ? Mat4(1) : glm::mat4_cast(eulerDegrees(0, 0, -c->lean()));
+        // The kit leans its body part itself; a bike without one gets the lean here.
+        b.lean = c->body ? Mat4(1) : glm::mat4_cast(eulerDegrees(0, 0, -c->lean()));
         b.steer =
             glm::radians(c->steerAmount * MotorbikeController::steerLockDegrees(std::abs(c->forwardSpeed())));
         riding[o] = &b;
@@ -147,9 +147,10 @@ void SceneRenderer::build(Engine& engine, float alpha, DrawList& list) {
             const Bike& b = *riding[bikeObject];
             Mat4 bw = worldMatrix(*bikeObject, alpha);
             m = bw * b.lean * glm::inverse(bw) * m;
-            if (bikeObject != o && o->name.find("Wheel") != std::string::npos) {
-                if (o->name.find("Front") != std::string::npos)
-                    m = m * glm::rotate(Mat4(1), b.steer, Vec3(0, 1, 0));
+            const auto* kit = bikeObject->getComponent<MotorbikeController>();
+            bool front = o == kit->frontWheel.get();
+            if (bikeObject != o && (front || o == kit->rearWheel.get())) {
+                if (front) m = m * glm::rotate(Mat4(1), b.steer, Vec3(0, 1, 0));
                 m = m * glm::rotate(Mat4(1), b.wheelAngle, Vec3(1, 0, 0));
             }
         }

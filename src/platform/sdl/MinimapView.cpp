@@ -74,7 +74,9 @@ bool MinimapView::draw(GameObject& element, const ui::Rect& r, Painter& p, UiRen
     }
     // Markers of the map items; the target that is active now stands out. Beyond the map's edge it turns into
     // a chevron on the edge pointing its way, with its distance.
-    std::vector<GameObject*> targets = Engine::current().findGameObjectsWithTag("Destination");
+    std::vector<GameObject*> targets;
+    if (!Minimap::targetTag().empty())
+        targets = Engine::current().findGameObjectsWithTag(Minimap::targetTag());
     const std::vector<MapItem*>& registered = Minimap::items();
     for (MapItem* item : LiveComponent::all<MapItem>()) {
         if (!item->markerVisible || !item->isActiveAndEnabled()) continue;

@@ -24,6 +24,7 @@
 #include "platform/Collider.h"
 #include "platform/Scene.h"
 #include "platform/minimap/Minimap.h"
+#include "scenes/Scenes.h"
 #include "scenes/gameplay/Passengers.h"
 #include "scenes/models/TargetColumn.h"
 
@@ -55,7 +56,7 @@ void addTargets(platform::Scene& scene, GameObject* root, int level, Script* scr
         const Pose& stop = data.tasks[k].bike;
         GameObject* target =
             scene.createObject("L" + std::to_string(level) + "Task" + std::to_string(k), root);
-        target->tag = "Destination";
+        target->tag = kTargetTag;
         target->transform().setPositionAndRotation(stop.position, platform::yawDegrees(stop.yaw));
         auto* box = target->addComponent<platform::Collider>();
         box->isTrigger = true;
