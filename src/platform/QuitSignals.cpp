@@ -1,7 +1,6 @@
 #include "platform/QuitSignals.h"
 
-#include <signal.h>
-
+#include <csignal>
 #include <initializer_list>
 
 namespace platform {
