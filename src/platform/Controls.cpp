@@ -98,6 +98,14 @@ float Controls::padValue(Action a, const GamepadInput& pad) const {
     return controlValue(pads[size_t(a)], pad);
 }
 
+bool Controls::rides(Key key) const {
+    for (Action a :
+         {Action::Throttle, Action::Brake, Action::SteerLeft, Action::SteerRight, Action::Handbrake})
+        for (const auto& k : keys[size_t(a)])
+            if (k == key) return true;
+    return false;
+}
+
 bool Controls::down(Action a, const InputState& in) const {
     for (const auto& k : keys[size_t(a)])
         if (k && in.downThisFrame.count(*k)) return true;

@@ -39,6 +39,8 @@ public:
     bool keyHeld(Action a, const InputState& in) const;
     // How far the action's controller control is pressed, 0..1 (a trigger or the stick give shades between).
     float padValue(Action a, const GamepadInput& pad) const;
+    // Whether `key` is bound to one of the riding actions (throttle, brake, steering, hand brake).
+    bool rides(Key key) const;
     // One of the action's keys, or its controller button, went down this frame.
     bool down(Action a, const InputState& in) const;
 

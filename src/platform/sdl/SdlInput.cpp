@@ -122,22 +122,10 @@ Vec2 SdlInput::toCanvas(Vec2 w) const {
     return px / ui::Canvas::scale();
 }
 
-// Keys that ride the bike (a key that only opens a panel says nothing about how the player drives).
+// Keys that ride the bike as the player has bound them (a key that only opens a panel says nothing about how
+// the player drives).
 bool SdlInput::drives(Key k) {
-    switch (k) {
-        case Key::Up:
-        case Key::Down:
-        case Key::Left:
-        case Key::Right:
-        case Key::W:
-        case Key::A:
-        case Key::S:
-        case Key::D:
-        case Key::Space:
-            return true;
-        default:
-            return false;
-    }
+    return Engine::exists() && Engine::current().controls().rides(k);
 }
 
 void SdlInput::press(Vec2 p) {
