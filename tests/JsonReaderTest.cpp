@@ -38,6 +38,7 @@ TEST(JsonReaderTest, WholeDocumentsUpToTheDepthLimit) {
         {"{\"a\": }", Failure::Syntax},
         {"", Failure::Syntax},
         {"\"just a string\"", Failure::None},
+        {std::string("{}\0garbage", 10), Failure::Syntax},  // the library would stop reading at the NUL
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 40));
@@ -55,6 +56,17 @@ TEST(JsonReaderTest, WholeDocumentsUpToTheDepthLimit) {
     json out;
     ASSERT_TRUE(JsonReader::parse(stream, out).ok());
     EXPECT_EQ(out["a"]["b"][1], 2);
+}
+
+TEST(JsonReaderTest, ANulByteRefusesAnArrayBeforeAnyElementIsHandedOver) {
+    int handed = 0;
+    JsonReader::Result r = JsonReader::forEachElement<json>(std::string("[{}, {}]\0[", 11), [&](json&) {
+        ++handed;
+        return true;
+    });
+    EXPECT_EQ(r.failure, Failure::Syntax);
+    EXPECT_EQ(r.message, "parse error: a NUL byte at offset 8");
+    EXPECT_EQ(handed, 0);
 }
 
 TEST(JsonReaderTest, ArraysAreHandedOverOneElementAtATime) {

@@ -144,8 +144,22 @@ JsonReader::Result parseInto(auto&& input, json& out, int maxDepth) {
 
 }  // namespace
 
+// The JSON library reads a NUL byte as the end of the text, so "{}" followed by a NUL and anything at all
+// would read as "{}". A NUL has no place in JSON text (inside a string it must be escaped): refuse it.
+static bool refusedNul(std::string_view text, JsonReader::Result& r) {
+    size_t at = text.find('\0');
+    if (at == std::string_view::npos) return false;
+    r.failure = JsonReader::Result::Failure::Syntax;
+    r.message = "parse error: a NUL byte at offset " + std::to_string(at);
+    return true;
+}
+
 template <typename Json>
 JsonReader::Result JsonReader::parse(std::string_view text, Json& out, int maxDepth) {
+    if (Result r; refusedNul(text, r)) {
+        out = Json();
+        return r;
+    }
     return parseInto(text, out, maxDepth);
 }
 
@@ -157,6 +171,7 @@ JsonReader::Result JsonReader::parse(std::istream& in, Json& out, int maxDepth) 
 template <typename Json>
 JsonReader::Result JsonReader::forEachElement(std::string_view text, const ElementHandler<Json>& onElement,
                                               int maxDepth) {
+    if (Result r; refusedNul(text, r)) return r;
     return run(text, maxDepth, 1, onElement);
 }
 

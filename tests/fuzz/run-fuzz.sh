@@ -9,5 +9,7 @@ if [[ ! -x "$target" ]]; then
     exit 77
 fi
 mkdir -p "$work"
+# A crash, leak or timeout must fail the test: libFuzzer's own exit codes would read as 77, "skipped".
 exec "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+    -error_exitcode=1 -timeout_exitcode=1 \
     -print_final_stats=1 "$work" "$seeds"
