@@ -16,9 +16,7 @@ namespace {
 
 class AnalyticsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        rec = testsupport::plugIn<RecordingAnalytics>(engine.services().analytics);
-    }
+    void SetUp() override { rec = testsupport::plugIn<RecordingAnalytics>(engine.services().analytics); }
     void TearDown() override { trace::setSink(nullptr); }
 
     Engine engine;

@@ -86,7 +86,8 @@ TEST(City, BuildingsAndFurnitureStandOffTheRoadsAndEveryStopHasAShelter) {
         // A stop whose cut-scene camera circles it has its shelter just outside the circle.
         float allowed = 16.f;
         for (const city::Clearing& k : c.clearings)
-            if (glm::length(k.centre - Vec2(p.x, p.z)) < k.radius) allowed = std::max(allowed, k.radius + 6.f);
+            if (glm::length(k.centre - Vec2(p.x, p.z)) < k.radius)
+                allowed = std::max(allowed, k.radius + 6.f);
         EXPECT_LT(nearest, allowed) << "no shelter near (" << p.x << ", " << p.z << ")";
     }
     float heightMin = 1e9f, heightMax = 0;

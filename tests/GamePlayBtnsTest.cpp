@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "frontend/GamePlayBtns.h"
+#include "frontend/PrefKeys.h"
 #include "mission/MissionScript.h"
 #include "platform/Collider.h"
-#include "frontend/PrefKeys.h"
 #include "platform/ui/Label.h"
 #include "support/FrontEndHarness.h"
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "frontend/BGMLoop.h"
-#include "platform/Log.h"
 #include "frontend/PrefKeys.h"
+#include "platform/Log.h"
 #include "platform/ui/Label.h"
 #include "support/GameplayHarness.h"
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "frontend/MenuButtons.h"
-#include "platform/Input.h"
 #include "frontend/PrefKeys.h"
+#include "platform/Input.h"
 #include "platform/ui/Button.h"
 #include "support/FrontEndHarness.h"
 #include "support/PlugIn.h"

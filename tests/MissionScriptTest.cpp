@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "frontend/PrefKeys.h"
 #include "mission/levels/Level1.h"
 #include "mission/levels/Level11.h"
 #include "mission/levels/Level12.h"
@@ -21,7 +22,6 @@
 #include "mission/levels/Level4.h"
 #include "mission/levels/Level5.h"
 #include "platform/Log.h"
-#include "frontend/PrefKeys.h"
 #include "platform/SqlitePreferenceStore.h"
 #include "scenes/city/MissionStops.h"
 #include "support/FailingVfs.h"

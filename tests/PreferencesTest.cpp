@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Log.h"
 #include "frontend/PrefKeys.h"
+#include "platform/Log.h"
 #include "platform/SqlitePreferenceStore.h"
 #include "support/FailingVfs.h"
 #include "support/TempDir.h"

@@ -181,7 +181,8 @@ TEST(SdlAudioDevice, NoSoundHardwareIsOneLineNotAPageOfErrors) {
     }
     for (Env& v : vars)
         if (v.had) setenv(v.name, v.saved.c_str(), 1);
-    EXPECT_EQ(capture.lines(), std::vector<std::string>{"no audio device (no sound card or sound server): the game runs silent"});
+    EXPECT_EQ(capture.lines(), std::vector<std::string>{
+                                   "no audio device (no sound card or sound server): the game runs silent"});
 }
 
 }  // namespace

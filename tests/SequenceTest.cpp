@@ -82,7 +82,8 @@ TEST_F(SequenceTest, EndOfFrameResumesAfterAllUpdatesAndSeveralRunInStartOrder) 
     runner->startSequence(nextThenEnd("a"));
     runner->startSequence(nextThenEnd("b"));
     engine.runFrames(1);
-    EXPECT_EQ(journal, (std::vector<std::string>{"update", "a.next", "b.next", "lateUpdate", "a.end", "b.end"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"update", "a.next", "b.next", "lateUpdate", "a.end", "b.end"}));
 }
 
 TEST_F(SequenceTest, DestroyingTheObjectEndsItsSequencesEvenWhileInactiveTheyRun) {

@@ -2,8 +2,8 @@
 // countdown stopping once the complete panel shows.
 #include <gtest/gtest.h>
 
-#include "mission/Timer.h"
 #include "frontend/PrefKeys.h"
+#include "mission/Timer.h"
 #include "platform/Scene.h"
 #include "platform/ui/Label.h"
 #include "support/GameplayHarness.h"

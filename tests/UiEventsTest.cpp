@@ -43,11 +43,11 @@ TEST_F(UiEventsTest, PressReachesTheTopmostActiveButtonAndPanelsBlockWhatLiesBeh
         bool frontInteractable;
         std::vector<std::string> want;
     };
-    for (const Case& c : {Case{mid + Vec2(50, 0), false, true, {"Front"}},     // overlap: later sibling wins
-                          Case{mid + Vec2(-150, 0), false, true, {"Back"}},    // only the back one is there
-                          Case{mid + Vec2(50, 0), false, false, {}},           // a disabled button still blocks
-                          Case{mid + Vec2(-150, 0), true, true, {}},           // a panel on top blocks presses
-                          Case{mid + Vec2(0, 400), false, true, {}}}) {        // nothing there
+    for (const Case& c : {Case{mid + Vec2(50, 0), false, true, {"Front"}},   // overlap: later sibling wins
+                          Case{mid + Vec2(-150, 0), false, true, {"Back"}},  // only the back one is there
+                          Case{mid + Vec2(50, 0), false, false, {}},         // a disabled button still blocks
+                          Case{mid + Vec2(-150, 0), true, true, {}},         // a panel on top blocks presses
+                          Case{mid + Vec2(0, 400), false, true, {}}}) {      // nothing there
         pressed.clear();
         cover->setActive(c.covered);
         front->interactable = c.frontInteractable;

@@ -37,8 +37,6 @@ std::map<std::string, ScriptDriver::Command>& registry() {
     return table.commands;
 }
 
-
-
 std::string trim(const std::string& s) {
     size_t a = s.find_first_not_of(" \t\r");
     if (a == std::string::npos) return {};

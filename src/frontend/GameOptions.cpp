@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Engine.h"
 #include "frontend/PrefKeys.h"
+#include "platform/Engine.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Services.h"
 

@@ -3,12 +3,12 @@
 #include "ads/MobAdsNetwork.h"
 #include "analytics/Analytics.h"
 #include "frontend/LevelSelection.h"
+#include "frontend/PrefKeys.h"
 #include "mission/Timer.h"
 #include "platform/AudioSource.h"
 #include "platform/Device.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
-#include "frontend/PrefKeys.h"
 #include "platform/Services.h"
 #include "platform/Time.h"
 

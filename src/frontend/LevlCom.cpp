@@ -3,9 +3,9 @@
 #include "ads/MobAdsNetwork.h"
 #include "analytics/Analytics.h"
 #include "frontend/LevelSelection.h"
+#include "frontend/PrefKeys.h"
 #include "mission/levelManager.h"
 #include "platform/Device.h"
-#include "frontend/PrefKeys.h"
 #include "platform/Services.h"
 
 namespace {
@@ -25,7 +25,6 @@ void LevlCom::start() {
         levelManager::levelCompCount = 0;
         RateUs->setActive(true);
     }
-    if (prefkeys::isOn(prefs.getString(prefkeys::kViber)))
-        platform::services().device->vibrate();
+    if (prefkeys::isOn(prefs.getString(prefkeys::kViber))) platform::services().device->vibrate();
     if (MobAdsNetwork::instance) MobAdsNetwork::instance->ShowInterstitial();
 }

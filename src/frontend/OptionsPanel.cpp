@@ -5,9 +5,9 @@
 #include <string>
 
 #include "frontend/GameOptions.h"
+#include "frontend/PrefKeys.h"
 #include "platform/Engine.h"
 #include "platform/KeyNames.h"
-#include "frontend/PrefKeys.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Services.h"
 #include "platform/Time.h"

@@ -1,8 +1,7 @@
 #include "mission/CutCamera.h"
 
-#include "platform/Engine.h"
-
 #include "platform/Camera.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Time.h"
 

@@ -2,6 +2,7 @@
 
 #include "ads/MobAdsNetwork.h"
 #include "frontend/LevelSelection.h"
+#include "frontend/PrefKeys.h"
 #include "mission/CutCamera.h"
 #include "mission/Timer.h"
 #include "mission/tasksCompleted.h"
@@ -9,7 +10,6 @@
 #include "platform/AudioSource.h"
 #include "platform/Collider.h"
 #include "platform/GameObject.h"
-#include "frontend/PrefKeys.h"
 #include "platform/Services.h"
 #include "platform/Time.h"
 #include "platform/bike/MotorbikeController.h"

@@ -26,7 +26,9 @@ std::vector<fs::path> candidates() {
 }
 }  // namespace
 
-void setRoot(const std::string& dir) { explicitRoot = dir; }
+void setRoot(const std::string& dir) {
+    explicitRoot = dir;
+}
 
 std::string find(const std::string& relative) {
     for (auto& base : candidates()) {

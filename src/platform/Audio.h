@@ -1,5 +1,5 @@
-// Audio: the sound output service. Sources (AudioSource components) tell it when they start and stop; it mixes
-// what plays and honours the global pause, which silences every source not marked to ignore it.
+// Audio: the sound output service. Sources (AudioSource components) tell it when they start and stop; it
+// mixes what plays and honours the global pause, which silences every source not marked to ignore it.
 //
 // Contents: the interface, the recording mixer used by headless runs and tests.
 #pragma once

@@ -64,13 +64,17 @@ bool AudioSource::isPlaying() const {
     return playingFor() < clip->length;
 }
 
-double AudioSource::playingFor() const { return Engine::current().time().unscaledTime - startedAt; }
+double AudioSource::playingFor() const {
+    return Engine::current().time().unscaledTime - startedAt;
+}
 
 void AudioSource::onEnable() {
     if (playOnAwake) play();
 }
 
-void AudioSource::onDisable() { stop(); }
+void AudioSource::onDisable() {
+    stop();
+}
 
 void RecordingAudio::onPlay(AudioSource& source) {
     bool audible = source.volume > 0 && (!globalPause || source.ignoreListenerPause);

@@ -11,8 +11,8 @@ namespace platform {
 // A sound file under assets/sounds/, found by name without extension ("beep" -> assets/sounds/beep.wav).
 struct AudioClip {
     std::string name;
-    std::string path;    // resolved file path, empty if the file is missing
-    double length = 0;   // seconds, read from the WAV header
+    std::string path;   // resolved file path, empty if the file is missing
+    double length = 0;  // seconds, read from the WAV header
     static std::shared_ptr<AudioClip> load(const std::string& name);
 };
 

@@ -15,8 +15,8 @@ float Camera::aspect() {
 
 Mat4 Camera::viewMatrix() const {
     // Cameras look along their +Z and show their +X on the right, as the city's data was laid out (a rider
-    // facing +Z has +X on the right hand). GL looks down -Z: flipping Z alone mirrors the view, so the renderer
-    // turns its front-face winding round for it.
+    // facing +Z has +X on the right hand). GL looks down -Z: flipping Z alone mirrors the view, so the
+    // renderer turns its front-face winding round for it.
     Mat4 world = glm::translate(Mat4(1), transform().position()) * glm::mat4_cast(transform().rotation()) *
                  glm::scale(Mat4(1), Vec3(1, 1, -1));
     return glm::inverse(world);

@@ -4,7 +4,9 @@
 
 namespace platform {
 
-const std::string& Collider::tag() const { return gameObject().tag; }
+const std::string& Collider::tag() const {
+    return gameObject().tag;
+}
 
 void RigidBody::setKinematic(bool on) {
     if (on == kinematic) return;

@@ -11,7 +11,9 @@ namespace platform {
 enum class Reachability { NotReachable, ViaCarrierDataNetwork, ViaLocalAreaNetwork };
 
 // Online means reachable through either kind of network.
-inline bool isOnline(Reachability r) { return r != Reachability::NotReachable; }
+inline bool isOnline(Reachability r) {
+    return r != Reachability::NotReachable;
+}
 
 class Device {
 public:

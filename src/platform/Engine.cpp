@@ -609,7 +609,9 @@ Vec2 Input::pointerPosition() {
 bool Input::pointerHeld() {
     return Engine::current().input().pointerHeld;
 }
-void Input::pressPad(PadControl control) { Engine::current().input().padDownThisFrame.insert(control); }
+void Input::pressPad(PadControl control) {
+    Engine::current().input().padDownThisFrame.insert(control);
+}
 void Input::pressKey(Key key) {
     Engine::current().input().downThisFrame.insert(key);
 }

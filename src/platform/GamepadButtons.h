@@ -12,8 +12,22 @@
 namespace platform {
 
 enum class PadButton {
-    A, B, X, Y, Back, Start, LeftShoulder, RightShoulder, DpadUp, DpadDown, DpadLeft, DpadRight,
-    StickUp, StickDown, StickLeft, StickRight
+    A,
+    B,
+    X,
+    Y,
+    Back,
+    Start,
+    LeftShoulder,
+    RightShoulder,
+    DpadUp,
+    DpadDown,
+    DpadLeft,
+    DpadRight,
+    StickUp,
+    StickDown,
+    StickLeft,
+    StickRight
 };
 
 // The key a button stands for; nullopt for a button read elsewhere (Y puts the bike back on the road).

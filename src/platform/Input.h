@@ -27,24 +27,74 @@ enum class Key {
     Tab,
     BackTab,  // Tab with Shift held: the focus moves back
     // The rest of the keyboard that a rider may bind a control to (KeyNames.h names them all).
-    B, C, E, F, G, H, I, J, K, L, M, N, O, Q, T, U, V, X, Y, Z,
-    Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
-    LeftShift, RightShift, LeftCtrl, RightCtrl, LeftAlt, RightAlt, Backspace,
+    B,
+    C,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    Q,
+    T,
+    U,
+    V,
+    X,
+    Y,
+    Z,
+    Num0,
+    Num1,
+    Num2,
+    Num3,
+    Num4,
+    Num5,
+    Num6,
+    Num7,
+    Num8,
+    Num9,
+    LeftShift,
+    RightShift,
+    LeftCtrl,
+    RightCtrl,
+    LeftAlt,
+    RightAlt,
+    Backspace,
     Count  // not a key: how many there are
 };
 
 // A gamepad control an action can sit on: a button, a trigger or the left stick pushed one way.
 enum class PadControl {
-    None, A, B, X, Y, Back, Start, LeftShoulder, RightShoulder, DpadUp, DpadDown, DpadLeft, DpadRight,
-    LeftTrigger, RightTrigger, StickLeft, StickRight, Count
+    None,
+    A,
+    B,
+    X,
+    Y,
+    Back,
+    Start,
+    LeftShoulder,
+    RightShoulder,
+    DpadUp,
+    DpadDown,
+    DpadLeft,
+    DpadRight,
+    LeftTrigger,
+    RightTrigger,
+    StickLeft,
+    StickRight,
+    Count
 };
 
 // A game controller in the SDL layout, filled by the window: left stick steers, triggers throttle and brake.
 struct GamepadInput {
     bool connected = false;
-    float leftStickX = 0;    // -1..1
-    float rightTrigger = 0;  // 0..1
-    float leftTrigger = 0;   // 0..1
+    float leftStickX = 0;          // -1..1
+    float rightTrigger = 0;        // 0..1
+    float leftTrigger = 0;         // 0..1
     std::set<PadControl> buttons;  // the buttons held now (triggers and the stick are the axes above)
 };
 
@@ -61,8 +111,8 @@ struct InputState {
     // as held too while `pointerHeld`.
     std::vector<Vec2> heldPointers;
     InputDevice lastDevice = InputDevice::None;
-    bool touchScreen = false;  // the device has a touch screen (reported by the window)
-    GamepadInput gamepad;      // the controller as the window last read it
+    bool touchScreen = false;               // the device has a touch screen (reported by the window)
+    GamepadInput gamepad;                   // the controller as the window last read it
     std::set<PadControl> padDownThisFrame;  // controller buttons that went down this frame
 };
 

@@ -10,7 +10,9 @@ Quat eulerDegrees(float x, float y, float z) {
            glm::angleAxis(glm::radians(z), Vec3(0, 0, 1));
 }
 
-Quat yawDegrees(float yaw) { return glm::angleAxis(glm::radians(yaw), Vec3(0, 1, 0)); }
+Quat yawDegrees(float yaw) {
+    return glm::angleAxis(glm::radians(yaw), Vec3(0, 1, 0));
+}
 
 Vec3 toEulerDegrees(const Quat& q) {
     float x = 0, y = 0, z = 0;

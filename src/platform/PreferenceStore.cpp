@@ -22,6 +22,8 @@ void MemoryPreferenceStore::setString(const std::string& key, const std::string&
     strings[key] = value;
 }
 
-bool MemoryPreferenceStore::hasKey(const std::string& key) const { return ints.count(key) || strings.count(key); }
+bool MemoryPreferenceStore::hasKey(const std::string& key) const {
+    return ints.count(key) || strings.count(key);
+}
 
 }  // namespace platform

@@ -1,9 +1,9 @@
 // Timed sequences: C++20 coroutines that run over several frames on the main thread.
 //
-// A component starts one with startSequence(fade()); its first step runs at once, inside the caller, up to the
-// first co_await. The engine resumes sequences once per frame after the update pass, in the order they started.
-// A sequence belongs to the object of the component that started it and ends, without running any further step,
-// when that object is destroyed; it keeps running while the object is inactive.
+// A component starts one with startSequence(fade()); its first step runs at once, inside the caller, up to
+// the first co_await. The engine resumes sequences once per frame after the update pass, in the order they
+// started. A sequence belongs to the object of the component that started it and ends, without running any
+// further step, when that object is destroyed; it keeps running while the object is inactive.
 //
 // Every wait names its clock:
 //   co_await nextFrame();        resumes in the next frame
@@ -11,8 +11,8 @@
 //   co_await seconds(s);         s seconds of scaled game time (stands still at time scale 0)
 //   co_await realSeconds(s);     s seconds of real time (runs on at time scale 0)
 //   co_await until(predicate);   the first frame after this one in which predicate() is true
-// A timed wait that follows a timed wait on the same clock starts where the previous one was due, not where it
-// was noticed, so chained waits carry their overshoot forward and do not drift.
+// A timed wait that follows a timed wait on the same clock starts where the previous one was due, not where
+// it was noticed, so chained waits carry their overshoot forward and do not drift.
 #pragma once
 
 #include <coroutine>
@@ -27,10 +27,11 @@ public:
 
     struct Wait {
         WaitKind kind = WaitKind::None;
-        double seconds = 0;          // duration of a timed wait
-        double due = 0;              // clock value at which a timed wait ends (set by the engine)
-        long beganInFrame = -1;      // frame in which the wait began; nothing resumes in that same pass
-        long beganInPass = -1;       // resume-pass serial, so an end-of-frame wait started at end of frame waits a frame
+        double seconds = 0;      // duration of a timed wait
+        double due = 0;          // clock value at which a timed wait ends (set by the engine)
+        long beganInFrame = -1;  // frame in which the wait began; nothing resumes in that same pass
+        long beganInPass =
+            -1;  // resume-pass serial, so an end-of-frame wait started at end of frame waits a frame
         std::function<bool()> predicate;
     };
 
@@ -39,7 +40,9 @@ public:
         std::optional<double> carryScaled;  // due time of the scaled wait that last resumed this sequence
         std::optional<double> carryReal;
 
-        Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Sequence get_return_object() {
+            return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -89,10 +92,18 @@ inline WaitAwaiter makeWait(Sequence::WaitKind kind, double s = 0, std::function
 }
 }  // namespace detail
 
-inline detail::WaitAwaiter nextFrame() { return detail::makeWait(Sequence::WaitKind::NextFrame); }
-inline detail::WaitAwaiter endOfFrame() { return detail::makeWait(Sequence::WaitKind::EndOfFrame); }
-inline detail::WaitAwaiter seconds(double s) { return detail::makeWait(Sequence::WaitKind::Scaled, s); }
-inline detail::WaitAwaiter realSeconds(double s) { return detail::makeWait(Sequence::WaitKind::Real, s); }
+inline detail::WaitAwaiter nextFrame() {
+    return detail::makeWait(Sequence::WaitKind::NextFrame);
+}
+inline detail::WaitAwaiter endOfFrame() {
+    return detail::makeWait(Sequence::WaitKind::EndOfFrame);
+}
+inline detail::WaitAwaiter seconds(double s) {
+    return detail::makeWait(Sequence::WaitKind::Scaled, s);
+}
+inline detail::WaitAwaiter realSeconds(double s) {
+    return detail::makeWait(Sequence::WaitKind::Real, s);
+}
 inline detail::WaitAwaiter until(std::function<bool()> predicate) {
     return detail::makeWait(Sequence::WaitKind::Until, 0, std::move(predicate));
 }

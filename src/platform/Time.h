@@ -8,9 +8,9 @@ struct TimeState {
     double deltaTime = 0;          // scaled seconds of this frame
     double unscaledDeltaTime = 0;  // seconds of this frame at time scale 1
     double timeScale = 1;
-    double time = 0;               // scaled seconds since start-up, at the start of this frame
+    double time = 0;  // scaled seconds since start-up, at the start of this frame
     double unscaledTime = 0;
-    double realtime = 0;           // real seconds since start-up (simulated in headless runs)
+    double realtime = 0;  // real seconds since start-up (simulated in headless runs)
     long frameCount = 0;
 };
 

@@ -14,7 +14,8 @@ const Transform* parentOf(const Transform& t) {
 }  // namespace
 
 Mat4 Transform::localToWorld() const {
-    Mat4 local = glm::translate(Mat4(1), localPosition) * glm::mat4_cast(localRotation) * glm::scale(Mat4(1), localScale);
+    Mat4 local = glm::translate(Mat4(1), localPosition) * glm::mat4_cast(localRotation) *
+                 glm::scale(Mat4(1), localScale);
     const Transform* p = parentOf(*this);
     return p ? p->localToWorld() * local : local;
 }
@@ -49,9 +50,15 @@ void Transform::setPositionAndRotation(const Vec3& world, const Quat& worldRotat
     setRotation(worldRotation);
 }
 
-Vec3 Transform::forward() const { return rotation() * Vec3(0, 0, 1); }
-Vec3 Transform::right() const { return rotation() * Vec3(1, 0, 0); }
-Vec3 Transform::up() const { return rotation() * Vec3(0, 1, 0); }
+Vec3 Transform::forward() const {
+    return rotation() * Vec3(0, 0, 1);
+}
+Vec3 Transform::right() const {
+    return rotation() * Vec3(1, 0, 0);
+}
+Vec3 Transform::up() const {
+    return rotation() * Vec3(0, 1, 0);
+}
 
 void Transform::lookAt(const Vec3& target, const Vec3& worldUp) {
     Vec3 dir = target - position();
@@ -69,7 +76,9 @@ void Transform::rotateAround(const Vec3& point, const Vec3& axis, float degrees)
     setPositionAndRotation(point + q * (pos - point), q * rotation());
 }
 
-Vec3 Transform::transformPoint(const Vec3& local) const { return Vec3(localToWorld() * Vec4(local, 1)); }
+Vec3 Transform::transformPoint(const Vec3& local) const {
+    return Vec3(localToWorld() * Vec4(local, 1));
+}
 
 Vec3 Transform::inverseTransformPoint(const Vec3& world) const {
     return Vec3(glm::inverse(localToWorld()) * Vec4(world, 1));

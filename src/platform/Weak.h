@@ -18,7 +18,7 @@ public:
     Weak(T* target, const LifeToken& token) : target(target), token(token) {}
     // Any component or object: takes its owner's token.
     template <class U>
-        requires requires(U* u) { u->lifeToken(); }
+    requires requires(U* u) { u->lifeToken(); }
     Weak(U* u) : target(u), token(u ? u->lifeToken() : LifeToken{}) {}
 
     T* get() const { return token.expired() ? nullptr : target; }

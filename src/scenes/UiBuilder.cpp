@@ -11,7 +11,8 @@ GameObject* canvas(Scene& scene, const std::string& name, int sortOrder) {
     return o;
 }
 
-GameObject* node(Scene& scene, GameObject* parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size) {
+GameObject* node(Scene& scene, GameObject* parent, const std::string& name, Vec2 anchor, Vec2 position,
+                 Vec2 size) {
     GameObject* o = scene.createObject(name, parent);
     o->addComponent<RectTransform>()->place(anchor, position, size);
     return o;
@@ -23,8 +24,8 @@ GameObject* fill(Scene& scene, GameObject* parent, const std::string& name, floa
     return o;
 }
 
-GameObject* panel(Scene& scene, GameObject* parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size,
-                  Color color, float cornerRadius) {
+GameObject* panel(Scene& scene, GameObject* parent, const std::string& name, Vec2 anchor, Vec2 position,
+                  Vec2 size, Color color, float cornerRadius) {
     GameObject* o = node(scene, parent, name, anchor, position, size);
     auto* img = o->addComponent<Image>();
     img->color = color;
@@ -42,8 +43,8 @@ Label* label(Scene& scene, GameObject* parent, const std::string& name, const st
     return l;
 }
 
-Button* button(Scene& scene, GameObject* parent, const std::string& name, const std::string& caption, Vec2 anchor,
-               Vec2 position, Vec2 size, Color color, float fontSize) {
+Button* button(Scene& scene, GameObject* parent, const std::string& name, const std::string& caption,
+               Vec2 anchor, Vec2 position, Vec2 size, Color color, float fontSize) {
     GameObject* o = panel(scene, parent, name, anchor, position, size, color, 16);
     auto* b = o->addComponent<Button>();
     if (!caption.empty()) {
@@ -57,7 +58,8 @@ Button* button(Scene& scene, GameObject* parent, const std::string& name, const 
     return b;
 }
 
-Slider* slider(Scene& scene, GameObject* parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size) {
+Slider* slider(Scene& scene, GameObject* parent, const std::string& name, Vec2 anchor, Vec2 position,
+               Vec2 size) {
     GameObject* o = node(scene, parent, name, anchor, position, size);
     return o->addComponent<Slider>();
 }

@@ -87,7 +87,8 @@ void MotorbikeController::attachToWorld() {
 
 void MotorbikeController::update() {
     attachToWorld();  // the world may have come up after this bike
-    if (!autopilotDriving) rider = combineRiderInput(Engine::current().input(), gamepad, touch, Engine::current().controls());
+    if (!autopilotDriving)
+        rider = combineRiderInput(Engine::current().input(), gamepad, touch, Engine::current().controls());
     if (controlEnabled && rider.reset) resetToLane();
     rider.reset = false;
 

@@ -50,7 +50,8 @@ bool Font::load() {
         std::ifstream in(path, std::ios::binary);
         auto f = std::make_unique<Face>();
         f->data.assign(std::istreambuf_iterator<char>(in), {});
-        if (f->data.empty() || !stbtt_InitFont(&f->info, f->data.data(), stbtt_GetFontOffsetForIndex(f->data.data(), 0)))
+        if (f->data.empty() ||
+            !stbtt_InitFont(&f->info, f->data.data(), stbtt_GetFontOffsetForIndex(f->data.data(), 0)))
             continue;
         faces[i] = std::move(f);
     }

@@ -1,6 +1,6 @@
-// Font: DejaVu Sans (regular and bold) rasterised with stb_truetype into one glyph atlas texture, glyph by glyph
-// at the exact pixel size asked for, so labels stay crisp at every window size. The atlas is cleared and refilled
-// when it runs full; whoever batches quads that point into it is told first (beforeReset).
+// Font: DejaVu Sans (regular and bold) rasterised with stb_truetype into one glyph atlas texture, glyph by
+// glyph at the exact pixel size asked for, so labels stay crisp at every window size. The atlas is cleared
+// and refilled when it runs full; whoever batches quads that point into it is told first (beforeReset).
 #pragma once
 
 #include <cstdint>
@@ -17,10 +17,10 @@ namespace platform::sdl {
 class Font {
 public:
     struct Glyph {
-        Vec2 uv0, uv1;     // atlas coordinates
-        Vec2 offset;       // top-left of the bitmap from the pen position on the baseline, pixels, y down
-        Vec2 size;         // bitmap size in pixels
-        float advance = 0; // pen advance in pixels
+        Vec2 uv0, uv1;      // atlas coordinates
+        Vec2 offset;        // top-left of the bitmap from the pen position on the baseline, pixels, y down
+        Vec2 size;          // bitmap size in pixels
+        float advance = 0;  // pen advance in pixels
     };
     struct Metrics {
         float ascent = 0, descent = 0, lineGap = 0;  // pixels; descent is negative
@@ -32,7 +32,8 @@ public:
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
-    // Loads the font files and makes the atlas texture (a GL context must be current). False: text is not drawn.
+    // Loads the font files and makes the atlas texture (a GL context must be current). False: text is not
+    // drawn.
     bool load();
     bool loaded() const { return faces[0] != nullptr; }
 

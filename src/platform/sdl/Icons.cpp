@@ -13,7 +13,9 @@ namespace {
 using ui::Rect;
 using Draw = std::function<void(Painter&, Vec2 c, float s, const Color&)>;  // centre, size of a square
 
-Color withAlpha(Color c, float a) { return {c.r, c.g, c.b, c.a * a}; }
+Color withAlpha(Color c, float a) {
+    return {c.r, c.g, c.b, c.a * a};
+}
 
 void note(Painter& p, Vec2 c, float s, const Color& col) {
     float w = s * 0.07f;
@@ -28,8 +30,10 @@ void note(Painter& p, Vec2 c, float s, const Color& col) {
 void speaker(Painter& p, Vec2 c, float s, const Color& col) {
     Vec2 o = c + Vec2(-s * 0.15f, 0);
     p.rect({o + Vec2(-s * 0.22f, -s * 0.1f), {s * 0.14f, s * 0.2f}}, col, s * 0.02f);
-    p.triangle(o + Vec2(-s * 0.1f, -s * 0.1f), o + Vec2(s * 0.12f, -s * 0.3f), o + Vec2(s * 0.12f, s * 0.3f), col);
-    p.triangle(o + Vec2(-s * 0.1f, -s * 0.1f), o + Vec2(s * 0.12f, s * 0.3f), o + Vec2(-s * 0.1f, s * 0.1f), col);
+    p.triangle(o + Vec2(-s * 0.1f, -s * 0.1f), o + Vec2(s * 0.12f, -s * 0.3f), o + Vec2(s * 0.12f, s * 0.3f),
+               col);
+    p.triangle(o + Vec2(-s * 0.1f, -s * 0.1f), o + Vec2(s * 0.12f, s * 0.3f), o + Vec2(-s * 0.1f, s * 0.1f),
+               col);
     for (int i = 1; i <= 2; ++i) {
         float r = s * (0.14f + 0.13f * i);
         // Arc of a sound wave: a few short strokes along the right half of a circle.
@@ -78,7 +82,8 @@ void arrow(Painter& p, Vec2 c, float s, const Color& col, float radians) {
 }
 
 void playIcon(Painter& p, Vec2 c, float s, const Color& col) {
-    p.triangle(c + Vec2(-s * 0.22f, -s * 0.32f), c + Vec2(s * 0.34f, 0), c + Vec2(-s * 0.22f, s * 0.32f), col);
+    p.triangle(c + Vec2(-s * 0.22f, -s * 0.32f), c + Vec2(s * 0.34f, 0), c + Vec2(-s * 0.22f, s * 0.32f),
+               col);
 }
 
 void pauseIcon(Painter& p, Vec2 c, float s, const Color& col) {
@@ -89,7 +94,8 @@ void pauseIcon(Painter& p, Vec2 c, float s, const Color& col) {
 void home(Painter& p, Vec2 c, float s, const Color& col) {
     p.triangle(c + Vec2(0, -s * 0.38f), c + Vec2(s * 0.4f, -s * 0.02f), c + Vec2(-s * 0.4f, -s * 0.02f), col);
     p.rect({c + Vec2(-s * 0.27f, -s * 0.04f), {s * 0.54f, s * 0.38f}}, col);
-    p.rect({c + Vec2(-s * 0.07f, s * 0.12f), {s * 0.14f, s * 0.22f}}, withAlpha(Color::rgb(0, 0, 0), 0.45f * col.a));
+    p.rect({c + Vec2(-s * 0.07f, s * 0.12f), {s * 0.14f, s * 0.22f}},
+           withAlpha(Color::rgb(0, 0, 0), 0.45f * col.a));
 }
 
 void restart(Painter& p, Vec2 c, float s, const Color& col) {
@@ -102,8 +108,8 @@ void restart(Painter& p, Vec2 c, float s, const Color& col) {
         prev = q;
     }
     Vec2 tip = c + r * Vec2(std::cos(-1.2f), std::sin(-1.2f));
-    p.triangle(tip + Vec2(-s * 0.02f, -s * 0.16f), tip + Vec2(s * 0.17f, s * 0.02f), tip + Vec2(-s * 0.1f, s * 0.1f),
-               col);
+    p.triangle(tip + Vec2(-s * 0.02f, -s * 0.16f), tip + Vec2(s * 0.17f, s * 0.02f),
+               tip + Vec2(-s * 0.1f, s * 0.1f), col);
 }
 
 void next(Painter& p, Vec2 c, float s, const Color& col) {
@@ -131,8 +137,8 @@ void exitIcon(Painter& p, Vec2 c, float s, const Color& col) {
 void grid(Painter& p, Vec2 c, float s, const Color& col) {
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 2; ++x)
-            p.rect({c + Vec2(-s * 0.32f + x * s * 0.35f, -s * 0.32f + y * s * 0.35f), {s * 0.29f, s * 0.29f}}, col,
-                   s * 0.05f);
+            p.rect({c + Vec2(-s * 0.32f + x * s * 0.35f, -s * 0.32f + y * s * 0.35f), {s * 0.29f, s * 0.29f}},
+                   col, s * 0.05f);
 }
 
 void shield(Painter& p, Vec2 c, float s, const Color& col) {
@@ -186,8 +192,10 @@ const std::map<std::string, Draw>& table() {
         {"brake", brake},
         {"arrow_left", [](Painter& p, Vec2 c, float s, const Color& k) { arrow(p, c, s, k, float(M_PI)); }},
         {"arrow_right", [](Painter& p, Vec2 c, float s, const Color& k) { arrow(p, c, s, k, 0); }},
-        {"arrow_up", [](Painter& p, Vec2 c, float s, const Color& k) { arrow(p, c, s, k, -float(M_PI) / 2); }},
-        {"arrow_down", [](Painter& p, Vec2 c, float s, const Color& k) { arrow(p, c, s, k, float(M_PI) / 2); }},
+        {"arrow_up",
+         [](Painter& p, Vec2 c, float s, const Color& k) { arrow(p, c, s, k, -float(M_PI) / 2); }},
+        {"arrow_down",
+         [](Painter& p, Vec2 c, float s, const Color& k) { arrow(p, c, s, k, float(M_PI) / 2); }},
         {"back", [](Painter& p, Vec2 c, float s, const Color& k) { arrow(p, c, s, k, float(M_PI)); }},
     };
     return t;
@@ -205,7 +213,8 @@ bool Icons::draw(Painter& painter, const std::string& name, const ui::Rect& r, c
     }
     // "<name>_off": the "_on" symbol dimmed and struck through.
     const std::string suffix = "_off";
-    if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+    if (name.size() > suffix.size() &&
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
         auto it = t.find(name.substr(0, name.size() - suffix.size()) + "_on");
         if (it == t.end()) return false;
         it->second(painter, c, s, withAlpha(color, 0.45f));

@@ -29,7 +29,8 @@ void main() {
 }
 )";
 
-// Modes: 0 rounded box (signed distance, one pixel of anti-aliasing), 1 RGBA texture, 2 glyph coverage, 3 ring.
+// Modes: 0 rounded box (signed distance, one pixel of anti-aliasing), 1 RGBA texture, 2 glyph coverage, 3
+// ring.
 const char* kFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
@@ -78,7 +79,8 @@ bool Painter::init() {
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
     auto attrib = [](int index, int count, size_t offset) {
         glEnableVertexAttribArray(index);
-        glVertexAttribPointer(index, count, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offset));
+        glVertexAttribPointer(index, count, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offset));
     };
     attrib(0, 2, offsetof(Vertex, x));
     attrib(1, 2, offsetof(Vertex, u));
@@ -122,7 +124,8 @@ void Painter::flush() {
     shader.use();
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data(),
+                 GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, currentTexture);
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices.size()));
@@ -141,8 +144,8 @@ void Painter::push(const Vec2 p[4], const Vec2 uv[4], const Color& c, const Vec2
                    float radius, float mode) {
     static const int order[6] = {0, 1, 2, 0, 2, 3};
     for (int i : order)
-        vertices.push_back({p[i].x, p[i].y, uv[i].x, uv[i].y, c.r, c.g, c.b, c.a, local[i].x, local[i].y, half.x,
-                            half.y, radius, mode});
+        vertices.push_back({p[i].x, p[i].y, uv[i].x, uv[i].y, c.r, c.g, c.b, c.a, local[i].x, local[i].y,
+                            half.x, half.y, radius, mode});
 }
 
 void Painter::rect(const Rect& r, const Color& c, float radius) {
@@ -165,7 +168,9 @@ void Painter::rotatedRect(Vec2 center, Vec2 size, float radians, const Color& c,
     push(p, uv, c, local, half, radius, 0);
 }
 
-void Painter::disc(Vec2 center, float radius, const Color& c) { rect({center - Vec2(radius), Vec2(2 * radius)}, c, radius); }
+void Painter::disc(Vec2 center, float radius, const Color& c) {
+    rect({center - Vec2(radius), Vec2(2 * radius)}, c, radius);
+}
 
 void Painter::ring(Vec2 center, float radius, float thickness, const Color& c) {
     if (c.a <= 0) return;

@@ -1,6 +1,7 @@
-// Painter: batched 2D drawing in window pixels (origin top-left, y down) for the UI pass: anti-aliased rounded
-// rectangles, rings, triangles, lines, textured images and glyph quads. Everything goes into one vertex buffer
-// and is drawn with one shader; the batch is flushed only when the texture or the clip rectangle changes.
+// Painter: batched 2D drawing in window pixels (origin top-left, y down) for the UI pass: anti-aliased
+// rounded rectangles, rings, triangles, lines, textured images and glyph quads. Everything goes into one
+// vertex buffer and is drawn with one shader; the batch is flushed only when the texture or the clip
+// rectangle changes.
 #pragma once
 
 #include <cstdint>

@@ -23,9 +23,10 @@ namespace {
 
 bool keyFor(SDL_Keycode k, Key& out) {
     // Letters and digits beyond the named cases below, for controls bound to any key.
-    static constexpr Key kLetters[26] = {Key::A, Key::B, Key::C, Key::D, Key::E, Key::F, Key::G, Key::H, Key::I,
-                                         Key::J, Key::K, Key::L, Key::M, Key::N, Key::O, Key::P, Key::Q, Key::R,
-                                         Key::S, Key::T, Key::U, Key::V, Key::W, Key::X, Key::Y, Key::Z};
+    static constexpr Key kLetters[26] = {Key::A, Key::B, Key::C, Key::D, Key::E, Key::F, Key::G,
+                                         Key::H, Key::I, Key::J, Key::K, Key::L, Key::M, Key::N,
+                                         Key::O, Key::P, Key::Q, Key::R, Key::S, Key::T, Key::U,
+                                         Key::V, Key::W, Key::X, Key::Y, Key::Z};
     if (k >= SDLK_a && k <= SDLK_z) {
         out = kLetters[k - SDLK_a];
         return true;
@@ -35,14 +36,29 @@ bool keyFor(SDL_Keycode k, Key& out) {
         return true;
     }
     switch (k) {
-        case SDLK_LSHIFT: out = Key::LeftShift; return true;
-        case SDLK_RSHIFT: out = Key::RightShift; return true;
-        case SDLK_LCTRL: out = Key::LeftCtrl; return true;
-        case SDLK_RCTRL: out = Key::RightCtrl; return true;
-        case SDLK_LALT: out = Key::LeftAlt; return true;
-        case SDLK_RALT: out = Key::RightAlt; return true;
-        case SDLK_BACKSPACE: out = Key::Backspace; return true;
-        default: break;
+        case SDLK_LSHIFT:
+            out = Key::LeftShift;
+            return true;
+        case SDLK_RSHIFT:
+            out = Key::RightShift;
+            return true;
+        case SDLK_LCTRL:
+            out = Key::LeftCtrl;
+            return true;
+        case SDLK_RCTRL:
+            out = Key::RightCtrl;
+            return true;
+        case SDLK_LALT:
+            out = Key::LeftAlt;
+            return true;
+        case SDLK_RALT:
+            out = Key::RightAlt;
+            return true;
+        case SDLK_BACKSPACE:
+            out = Key::Backspace;
+            return true;
+        default:
+            break;
     }
     switch (k) {
         case SDLK_ESCAPE:
@@ -202,19 +218,44 @@ void SdlInput::handle(const SDL_Event& e) {
             bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
             PadButton button;
             switch (e.cbutton.button) {
-                case SDL_CONTROLLER_BUTTON_A: button = PadButton::A; break;
-                case SDL_CONTROLLER_BUTTON_B: button = PadButton::B; break;
-                case SDL_CONTROLLER_BUTTON_BACK: button = PadButton::Back; break;
-                case SDL_CONTROLLER_BUTTON_START: button = PadButton::Start; break;
-                case SDL_CONTROLLER_BUTTON_Y: button = PadButton::Y; break;
-                case SDL_CONTROLLER_BUTTON_DPAD_UP: button = PadButton::DpadUp; break;
-                case SDL_CONTROLLER_BUTTON_DPAD_DOWN: button = PadButton::DpadDown; break;
-                case SDL_CONTROLLER_BUTTON_DPAD_LEFT: button = PadButton::DpadLeft; break;
-                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: button = PadButton::DpadRight; break;
-                case SDL_CONTROLLER_BUTTON_X: button = PadButton::X; break;
-                case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: button = PadButton::LeftShoulder; break;
-                case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: button = PadButton::RightShoulder; break;
-                default: return;
+                case SDL_CONTROLLER_BUTTON_A:
+                    button = PadButton::A;
+                    break;
+                case SDL_CONTROLLER_BUTTON_B:
+                    button = PadButton::B;
+                    break;
+                case SDL_CONTROLLER_BUTTON_BACK:
+                    button = PadButton::Back;
+                    break;
+                case SDL_CONTROLLER_BUTTON_START:
+                    button = PadButton::Start;
+                    break;
+                case SDL_CONTROLLER_BUTTON_Y:
+                    button = PadButton::Y;
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_UP:
+                    button = PadButton::DpadUp;
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+                    button = PadButton::DpadDown;
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+                    button = PadButton::DpadLeft;
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+                    button = PadButton::DpadRight;
+                    break;
+                case SDL_CONTROLLER_BUTTON_X:
+                    button = PadButton::X;
+                    break;
+                case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+                    button = PadButton::LeftShoulder;
+                    break;
+                case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+                    button = PadButton::RightShoulder;
+                    break;
+                default:
+                    return;
             }
             PadControl control = padControlFor(button);
             if (down) {

@@ -1,9 +1,9 @@
 // SdlInput: turns SDL events into the engine's input state. Keyboard keys go to Input (Escape and the Android
 // back key are the back key), mouse and touch presses go to Input::pressPointer in reference canvas units, a
-// game controller (A presses the focused button, B/Back is the back key, D-pad and left stick move the focus, triggers throttle and brake, left stick steers) goes to
-// the motorbike. Buttons under the pointer get
-// their hover and press looks; every held pointer is reported to the engine (held buttons, the driving
-// buttons of Controlls). Losing the window's focus during a mission pauses it.
+// game controller (A presses the focused button, B/Back is the back key, D-pad and left stick move the focus,
+// triggers throttle and brake, left stick steers) goes to the motorbike. Buttons under the pointer get their
+// hover and press looks; every held pointer is reported to the engine (held buttons, the driving buttons of
+// Controlls). Losing the window's focus during a mission pauses it.
 #pragma once
 
 #include <functional>

@@ -30,18 +30,24 @@ unsigned compile(const std::string& name, GLenum kind, const std::string& source
 }
 }  // namespace
 
-void ShaderProgram::setEs(bool es) { useEs = es; }
-bool ShaderProgram::es() { return useEs; }
+void ShaderProgram::setEs(bool es) {
+    useEs = es;
+}
+bool ShaderProgram::es() {
+    return useEs;
+}
 
 std::string ShaderProgram::header(bool es) {
-    return es ? "#version 300 es\nprecision highp float;\nprecision mediump sampler2D;\n" : "#version 330 core\n";
+    return es ? "#version 300 es\nprecision highp float;\nprecision mediump sampler2D;\n"
+              : "#version 330 core\n";
 }
 
 ShaderProgram::~ShaderProgram() {
     if (program) glDeleteProgram(program);
 }
 
-bool ShaderProgram::build(const std::string& name, const std::string& vertexBody, const std::string& fragmentBody) {
+bool ShaderProgram::build(const std::string& name, const std::string& vertexBody,
+                          const std::string& fragmentBody) {
     unsigned vs = compile(name, GL_VERTEX_SHADER, header(useEs) + vertexBody);
     unsigned fs = compile(name, GL_FRAGMENT_SHADER, header(useEs) + fragmentBody);
     if (!vs || !fs) {
@@ -68,18 +74,32 @@ bool ShaderProgram::build(const std::string& name, const std::string& vertexBody
     return true;
 }
 
-void ShaderProgram::use() const { glUseProgram(program); }
-int ShaderProgram::uniform(const char* name) const { return glGetUniformLocation(program, name); }
-void ShaderProgram::set(const char* name, float v) const { glUniform1f(uniform(name), v); }
-void ShaderProgram::set(const char* name, const Vec2& v) const { glUniform2fv(uniform(name), 1, glm::value_ptr(v)); }
-void ShaderProgram::set(const char* name, const Vec3& v) const { glUniform3fv(uniform(name), 1, glm::value_ptr(v)); }
-void ShaderProgram::set(const char* name, const Vec4& v) const { glUniform4fv(uniform(name), 1, glm::value_ptr(v)); }
+void ShaderProgram::use() const {
+    glUseProgram(program);
+}
+int ShaderProgram::uniform(const char* name) const {
+    return glGetUniformLocation(program, name);
+}
+void ShaderProgram::set(const char* name, float v) const {
+    glUniform1f(uniform(name), v);
+}
+void ShaderProgram::set(const char* name, const Vec2& v) const {
+    glUniform2fv(uniform(name), 1, glm::value_ptr(v));
+}
+void ShaderProgram::set(const char* name, const Vec3& v) const {
+    glUniform3fv(uniform(name), 1, glm::value_ptr(v));
+}
+void ShaderProgram::set(const char* name, const Vec4& v) const {
+    glUniform4fv(uniform(name), 1, glm::value_ptr(v));
+}
 void ShaderProgram::set(const char* name, const Mat4& m) const {
     glUniformMatrix4fv(uniform(name), 1, GL_FALSE, glm::value_ptr(m));
 }
 void ShaderProgram::set(const char* name, const glm::mat3& m) const {
     glUniformMatrix3fv(uniform(name), 1, GL_FALSE, glm::value_ptr(m));
 }
-void ShaderProgram::setInt(const char* name, int v) const { glUniform1i(uniform(name), v); }
+void ShaderProgram::setInt(const char* name, int v) const {
+    glUniform1i(uniform(name), v);
+}
 
 }  // namespace platform::sdl

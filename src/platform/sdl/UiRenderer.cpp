@@ -20,9 +20,13 @@ namespace platform::sdl {
 
 namespace {
 
-ui::Rect toPixels(const ui::Rect& r, float scale) { return {r.min * scale, r.size * scale}; }
+ui::Rect toPixels(const ui::Rect& r, float scale) {
+    return {r.min * scale, r.size * scale};
+}
 
-Color tinted(Color c, float k) { return {std::min(1.f, c.r * k), std::min(1.f, c.g * k), std::min(1.f, c.b * k), c.a}; }
+Color tinted(Color c, float k) {
+    return {std::min(1.f, c.r * k), std::min(1.f, c.g * k), std::min(1.f, c.b * k), c.a};
+}
 
 }  // namespace
 
@@ -44,8 +48,8 @@ float UiRenderer::measure(const std::string& s, int px, bool bold) {
     return w;
 }
 
-void UiRenderer::text(const std::string& s, const ui::Rect& r, float pixelSize, const Color& color, int alignment,
-                      bool bold, float fitDownTo) {
+void UiRenderer::text(const std::string& s, const ui::Rect& r, float pixelSize, const Color& color,
+                      int alignment, bool bold, float fitDownTo) {
     if (!typeface.loaded() || s.empty() || color.a <= 0) return;
     int px = std::max(1, int(std::lround(pixelSize)));
     // Break into lines: explicit newlines, then words wrapped to the rectangle's width.
@@ -178,7 +182,9 @@ void UiRenderer::draw(int width, int height) {
         if (auto* s = o->getComponent<ui::Slider>(); s && s->enabled()) {
             float radius = r.size.y * 0.5f;
             paint.rect(r, s->backColor, radius);
-            if (s->value() > 0) paint.rect({r.min, {std::max(r.size.y, r.size.x * s->value()), r.size.y}}, s->fillColor, radius);
+            if (s->value() > 0)
+                paint.rect({r.min, {std::max(r.size.y, r.size.x * s->value()), r.size.y}}, s->fillColor,
+                           radius);
         }
         if (auto* l = o->getComponent<ui::Label>(); l && l->enabled()) drawLabel(*l, r, scale);
         for (auto& ext : extensions) ext(*o, r, paint);

@@ -22,8 +22,8 @@ namespace platform::sdl {
 
 class UiRenderer {
 public:
-    // Extra drawing for elements that carry more than images and text (the minimap): called for each element in
-    // draw order, after its own image and label, with its rectangle in window pixels; true if it drew.
+    // Extra drawing for elements that carry more than images and text (the minimap): called for each element
+    // in draw order, after its own image and label, with its rectangle in window pixels; true if it drew.
     using Extension = std::function<bool(GameObject& element, const ui::Rect& pixels, Painter& painter)>;
 
     bool init();

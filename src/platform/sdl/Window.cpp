@@ -161,8 +161,9 @@ Window::Window(const WindowOptions& options) : impl(std::make_unique<Impl>()) {
         m.window = nullptr;
         return;
     }
-    m.ui->addExtension(
-        [this](GameObject& o, const ui::Rect& r, Painter& p) { return impl->minimap.draw(o, r, p, impl->ui.get()); });
+    m.ui->addExtension([this](GameObject& o, const ui::Rect& r, Painter& p) {
+        return impl->minimap.draw(o, r, p, impl->ui.get());
+    });
     m.input.pressFilter = [this](Vec2 p) { return impl->ads.press(p); };
     m.sizeChanged();
     log::info(std::string("window ") + std::to_string(options.width) + "x" + std::to_string(options.height) +
@@ -203,7 +204,8 @@ void Window::attach(Engine& engine) {
     detach();
     impl->engine = &engine;
     engine.state<AttachedWindow>().window = this;
-    impl->wantedFullscreen = impl->window && (SDL_GetWindowFlags(impl->window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    impl->wantedFullscreen =
+        impl->window && (SDL_GetWindowFlags(impl->window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
     impl->systemId = engine.addSystem(Engine::Phase::Render, [this] { impl->scene.snapshot(*impl->engine); });
     if (impl->options.audio) engine.services().audio = std::make_unique<SdlAudio>(true);
     impl->sizeChanged();

@@ -13,7 +13,9 @@ std::function<void(Button&)>& pressHook() {
 }
 }  // namespace
 
-void Button::setPressHook(std::function<void(Button&)> hook) { pressHook() = std::move(hook); }
+void Button::setPressHook(std::function<void(Button&)> hook) {
+    pressHook() = std::move(hook);
+}
 
 bool Button::press() {
     if (!interactable || !isActiveAndEnabled()) return false;

@@ -1,5 +1,5 @@
-// Picture: an image a UI Image shows — decoded RGBA pixels (a downloaded icon) or a named built-in picture that
-// the renderer draws itself (toggle icons, lock overlays). Shared and immutable once made.
+// Picture: an image a UI Image shows — decoded RGBA pixels (a downloaded icon) or a named built-in picture
+// that the renderer draws itself (toggle icons, lock overlays). Shared and immutable once made.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +17,7 @@ struct Pixels {
 };
 
 struct Picture {
-    std::string name;                     // built-in picture name, or a label for decoded pixels
+    std::string name;                      // built-in picture name, or a label for decoded pixels
     std::shared_ptr<const Pixels> pixels;  // null for a built-in picture
     Vec2 pivot{0.5f, 0.5f};
     float pixelsPerUnit = 100;

@@ -1,6 +1,7 @@
-// RectTransform: where a UI element sits, laid out against its parent's rectangle the way anchors work in most
-// UI toolkits. Units are reference pixels of a 1080-high canvas (1920 wide at 16:9), origin top-left, y down;
-// the canvas grows or shrinks in width with the window's aspect, so anchored elements follow the screen edges.
+// RectTransform: where a UI element sits, laid out against its parent's rectangle the way anchors work in
+// most UI toolkits. Units are reference pixels of a 1080-high canvas (1920 wide at 16:9), origin top-left, y
+// down; the canvas grows or shrinks in width with the window's aspect, so anchored elements follow the screen
+// edges.
 #pragma once
 
 #include "platform/Component.h"
@@ -13,7 +14,9 @@ struct Rect {
     Vec2 size{0, 0};
     Vec2 max() const { return min + size; }
     Vec2 center() const { return min + size * 0.5f; }
-    bool contains(Vec2 p) const { return p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y; }
+    bool contains(Vec2 p) const {
+        return p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y;
+    }
 };
 
 class RectTransform : public Component {

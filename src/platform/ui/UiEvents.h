@@ -1,4 +1,5 @@
-// UI input routing: pointer presses to the topmost element under them, and presses by object name for scripts.
+// UI input routing: pointer presses to the topmost element under them, and presses by object name for
+// scripts.
 #pragma once
 
 #include <string>
