@@ -50,7 +50,9 @@ else
     bad screenshot-frame "rc=$rc" "$got"
 fi
 
-printf 'wait 0.2\nshot %s\nclick PrivAccepted\nwait 0.2\nshot %s\nquit\n' "$work/s1.png" "$work/s2.png" >"$work/shots.txt"
+# `shot` writes the next drawn frame: wait for it before the click, or a slow build (a sanitizer's) may draw
+# that frame only after the click and both pictures show the menu.
+printf 'wait 0.2\nshot %s\nwait 0.5\nclick PrivAccepted\nwait 0.2\nshot %s\nquit\n' "$work/s1.png" "$work/s2.png" >"$work/shots.txt"
 "$bin" --data-dir "$work/b" --script "$work/shots.txt" >/dev/null 2>&1; rc=$?
 if [ $rc = 0 ] && [ -s "$work/s1.png" ] && [ -s "$work/s2.png" ] && ! cmp -s "$work/s1.png" "$work/s2.png"; then
     ok shot-mid-run
