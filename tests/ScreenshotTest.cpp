@@ -60,16 +60,27 @@ protected:
     void frames(int n) {
         for (int i = 0; i < n; ++i) window->step(1.0 / 60);
     }
+    // Scene `index` of the game's build list live in the window, settled for `settle` frames.
+    void show(Engine& e, int index, int settle) {
+        e.setBuildList(scenes::buildList());
+        window->attach(e);
+        e.loadFirstScene(index);
+        frames(settle);
+    }
+    // The mouse moves, as a player reaching for it: the keyboard's focus ring goes.
+    void usePointer() {
+        Input::movePointer({5, 500}, false);
+        frames(1);
+        Input::movePointer({6, 500}, false);
+        frames(2);
+    }
     std::unique_ptr<sdl::Window> window;
 };
 
 TEST_F(ScreenshotTest, MainMenu) {
     Engine e;
     e.services().prefs->setInt(prefkeys::kPrivPolicy, 2);
-    e.setBuildList(scenes::buildList());
-    window->attach(e);
-    e.loadFirstScene(scenes::kMainMenu);
-    frames(20);
+    show(e, scenes::kMainMenu, 20);
     ui::Pixels px = saved(window->capture(), "main-menu");
     ASSERT_EQ(px.width, 1280);
 
@@ -99,10 +110,7 @@ Box aboveEdge(const GameObject* o) {
 TEST_F(ScreenshotTest, FocusRingFramesTheFocusedButtonAndHidesForThePointer) {
     Engine e;
     e.services().prefs->setInt(prefkeys::kPrivPolicy, 2);
-    e.setBuildList(scenes::buildList());
-    window->attach(e);
-    e.loadFirstScene(scenes::kMainMenu);
-    frames(20);
+    show(e, scenes::kMainMenu, 20);
     auto white = [](const ui::Pixels& px, Box b) { return count(px, b, {255, 255, 255}, 30); };
     GameObject* play = named("Play");
     GameObject* rate = named("Rate");
@@ -118,10 +126,7 @@ TEST_F(ScreenshotTest, FocusRingFramesTheFocusedButtonAndHidesForThePointer) {
     EXPECT_EQ(white(px, playEdge), 0);
     EXPECT_GT(white(px, rateEdge), rateEdge.w * rateEdge.h * 8 / 10) << "the border moved down to RATE US";
 
-    Input::movePointer({5, 500}, false);
-    frames(1);
-    Input::movePointer({6, 500}, false);
-    frames(2);
+    usePointer();
     px = saved(window->capture(), "focus-pointer");
     EXPECT_EQ(white(px, rateEdge), 0) << "the pointer in use hides the ring";
 }
@@ -131,14 +136,8 @@ TEST_F(ScreenshotTest, LargerTextGrowsLabelsAndKeepsThemInsideTheirBoxes) {
     auto shoot = [&](float textScale, const std::string& name) {
         Engine e;
         e.accessibility().textScale = textScale;
-        e.setBuildList(scenes::buildList());
-        window->attach(e);
-        e.loadFirstScene(scenes::kMainMenu);
-        frames(20);
-        Input::movePointer({5, 500}, false);  // the focus ring off, so only text is white round PLAY
-        frames(1);
-        Input::movePointer({6, 500}, false);
-        frames(2);
+        show(e, scenes::kMainMenu, 20);
+        usePointer();  // the focus ring off, so only text is white round PLAY
         struct Shot {
             ui::Pixels px;
             Box play, policyText;
