@@ -12,7 +12,7 @@
 #include "platform/ai/RoadNetwork.h"
 #include "platform/bike/MotorbikeController.h"
 #include "platform/minimap/Minimap.h"
-#include "platform/sdl/Icons.h"
+#include "platform/render/Icons.h"
 #include "platform/sdl/Window.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -343,7 +343,7 @@ TEST_F(RendererTest, PicturesShowTheirPixelsAndFillFromTheLeft) {
 // Every built-in picture draws something in its colour inside its rectangle; an unknown name still shows a
 // tile.
 TEST_F(RendererTest, BuiltInPicturesAreDrawn) {
-    std::vector<std::string> names = sdl::Icons::names();
+    std::vector<std::string> names = render::Icons::names();
     names.push_back("no_such_picture");
     start([&](Scene& s) {
         GameObject* canvas = s.createObject("Canvas");

@@ -16,4 +16,16 @@ void NullBackend::draw(const DrawList& list, int w, int h) {
     }
 }
 
+int NullBackend::drawUi(const UiList& list) {
+    lastUi = {};
+    lastUi.drawCalls = list.drawCalls();
+    lastUi.quads = int(list.vertices.size() / 6);
+    for (const UiBatch& b : list.batches)
+        for (const AtlasUpload& u : b.uploads) {
+            ++lastUi.uploads;
+            lastUi.uploadedTexels += long(u.width) * u.height;
+        }
+    return lastUi.drawCalls;
+}
+
 }  // namespace platform::render

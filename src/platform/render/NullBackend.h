@@ -1,6 +1,6 @@
 // NullBackend: a RenderBackend that draws nothing and records what it was given, item by item in the order a
 // real backend submits it; its stats count draw calls as the GL backend makes them (runs of one object's
-// cells go in one call).
+// cells go in one call, a UI batch in one call).
 #pragma once
 
 #include <vector>
@@ -20,8 +20,18 @@ public:
         Vec3 position{0};  // where the drawn model's origin stands in the world
     };
 
+    // What the latest UI list held.
+    struct UiStats {
+        int drawCalls = 0;
+        int quads = 0;
+        int uploads = 0;  // atlas regions copied before its quads
+        long uploadedTexels = 0;
+    };
+
     void draw(const DrawList& list, int width, int height) override;
+    int drawUi(const UiList& list) override;
     const Stats& stats() const override { return last; }
+    const UiStats& uiStats() const { return lastUi; }
 
     const std::vector<Call>& calls() const { return recorded; }
     int frames() const { return frameCount; }
@@ -30,6 +40,7 @@ public:
 private:
     std::vector<Call> recorded;
     Stats last;
+    UiStats lastUi;
     int frameCount = 0;
 };
 

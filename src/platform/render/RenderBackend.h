@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/render/DrawList.h"
+#include "platform/render/UiList.h"
 
 namespace platform::render {
 
@@ -18,6 +19,8 @@ public:
     virtual ~RenderBackend() = default;
     // Clears to the list's sky colour and draws its items into a picture of width x height pixels.
     virtual void draw(const DrawList& list, int width, int height) = 0;
+    // Blends the UI over what is drawn, at the list's size; returns the draw calls it took.
+    virtual int drawUi(const UiList& list) = 0;
     virtual const Stats& stats() const = 0;
 };
 

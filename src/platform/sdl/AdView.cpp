@@ -5,7 +5,7 @@
 
 #include "platform/Engine.h"
 #include "platform/adsdk/SimulatedAdNetwork.h"
-#include "platform/sdl/UiRenderer.h"
+#include "platform/render/UiRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Label.h"
 
@@ -37,8 +37,7 @@ void AdView::draw(UiRenderer& ui, int width, int height) {
     if (!Engine::exists()) return;
     AdDisplay d = services().ads->display();
     float s = ui::Canvas::scale();
-    Painter& p = ui.painter();
-    p.begin(width, height);
+    render::Painter& p = ui.painter();
     if (d.bannerVisible && d.fullScreen == AdDisplay::FullScreen::None) {
         ui::Rect r = scaled(bannerRect(d), s);
         p.rect(r, Color::rgb(0.98f, 0.98f, 0.96f), 6 * s);
@@ -83,7 +82,6 @@ void AdView::draw(UiRenderer& ui, int width, int height) {
             p.line(c.center() + Vec2(-k, k), c.center() + Vec2(k, -k), 10 * s, Color::rgb(1, 1, 1));
         }
     }
-    p.end();
 }
 
 bool AdView::press(Vec2 at) {

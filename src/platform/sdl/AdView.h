@@ -7,9 +7,13 @@
 #include "platform/Math.h"
 #include "platform/ui/RectTransform.h"
 
+namespace platform::render {
+class UiRenderer;
+}
+
 namespace platform::sdl {
 
-class UiRenderer;
+using render::UiRenderer;
 
 class AdView {
 public:

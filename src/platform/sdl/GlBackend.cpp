@@ -89,7 +89,7 @@ GlBackend::~GlBackend() {
 }
 
 bool GlBackend::init() {
-    if (!shader.build("scene", kVertex, kFragment)) return false;
+    if (!shader.build("scene", kVertex, kFragment) || !ui.init()) return false;
     uModel = shader.uniform("uModel");
     uViewProj = shader.uniform("uViewProj");
     uNormalMat = shader.uniform("uNormalMat");

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/render/RenderBackend.h"
+#include "platform/sdl/GlUiPass.h"
 #include "platform/sdl/ShaderProgram.h"
 
 namespace platform::sdl {
@@ -23,9 +24,10 @@ public:
     GlBackend(const GlBackend&) = delete;
     GlBackend& operator=(const GlBackend&) = delete;
 
-    // Builds the shader (a GL context must be current); false if it does not compile.
+    // Builds the shaders (a GL context must be current); false if it does not compile.
     bool init();
     void draw(const render::DrawList& list, int width, int height) override;
+    int drawUi(const render::UiList& list) override { return ui.draw(list); }
     const Stats& stats() const override { return frameStats; }
     // Meshes held on the device.
     size_t meshesHeld() const { return gpuMeshes.size(); }
@@ -44,6 +46,7 @@ private:
     void endPacing();
 
     ShaderProgram shader;
+    GlUiPass ui;
     // Uniform locations, looked up once.
     int uModel = -1, uViewProj = -1, uNormalMat = -1, uColor = -1, uShade = -1, uSunDir = -1, uSunColor = -1,
         uAmbient = -1, uFogColor = -1, uFog = -1, uEye = -1;

@@ -10,9 +10,9 @@
 #include "platform/ai/RoadNetwork.h"
 #include "platform/bike/MotorbikeController.h"
 #include "platform/minimap/Minimap.h"
+#include "platform/render/Painter.h"
+#include "platform/render/UiRenderer.h"
 #include "platform/sdl/LiveComponent.h"
-#include "platform/sdl/Painter.h"
-#include "platform/sdl/UiRenderer.h"
 #include "platform/ui/Label.h"
 
 namespace platform::sdl {

@@ -10,10 +10,15 @@ namespace platform {
 class GameObject;
 }
 
-namespace platform::sdl {
-
+namespace platform::render {
 class Painter;
 class UiRenderer;
+}  // namespace platform::render
+
+namespace platform::sdl {
+
+using render::Painter;
+using render::UiRenderer;
 
 class MinimapView {
 public:

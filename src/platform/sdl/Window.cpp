@@ -13,6 +13,7 @@
 #include "platform/Log.h"
 #include "platform/render/RenderScale.h"
 #include "platform/render/SceneRenderer.h"
+#include "platform/render/UiRenderer.h"
 #include "platform/sdl/AdView.h"
 #include "platform/sdl/GlBackend.h"
 #include "platform/sdl/MinimapView.h"
@@ -21,7 +22,6 @@
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/ShaderProgram.h"
-#include "platform/sdl/UiRenderer.h"
 #include "platform/ui/Canvas.h"
 
 namespace platform::sdl {
@@ -58,7 +58,7 @@ struct Window::Impl {
     render::RenderScale scale;
     bool fullSize = false;  // screenshot runs: every frame at 100 %
     int windowedW = 0, windowedH = 0;
-    std::unique_ptr<UiRenderer> ui = std::make_unique<UiRenderer>();
+    std::unique_ptr<render::UiRenderer> ui = std::make_unique<render::UiRenderer>();
     AdView ads;
     MinimapView minimap;
     SdlInput input;
@@ -153,7 +153,8 @@ Window::Window(const WindowOptions& options) : impl(std::make_unique<Impl>()) {
     int refresh = SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
     m.cap = uncapped ? 0 : options.frameCap > 0 ? options.frameCap : refresh;
     m.scale = render::RenderScale(options.renderScale);
-    if (!m.renderer->init() || !m.ui->init()) {
+    m.ui->init();
+    if (!m.renderer->init()) {
         m.error = "shaders did not build (see the log)";
         SDL_GL_DeleteContext(m.context);
         SDL_DestroyWindow(m.window);
@@ -161,9 +162,10 @@ Window::Window(const WindowOptions& options) : impl(std::make_unique<Impl>()) {
         m.window = nullptr;
         return;
     }
-    m.ui->addExtension([this](GameObject& o, const ui::Rect& r, Painter& p) {
+    m.ui->addExtension([this](GameObject& o, const ui::Rect& r, render::Painter& p) {
         return impl->minimap.draw(o, r, p, impl->ui.get());
     });
+    m.ui->addOverlay([this](render::UiRenderer& ui, int w, int h) { impl->ads.draw(ui, w, h); });
     m.input.pressFilter = [this](Vec2 p) { return impl->ads.press(p); };
     m.sizeChanged();
     log::info(std::string("window ") + std::to_string(options.width) + "x" + std::to_string(options.height) +
@@ -295,8 +297,7 @@ void Window::Impl::draw(float alpha) {
     timing.cullMs = scene.timing().cullMs;
     timing.submitMs = msSince(t1);
     auto t2 = Clock::now();
-    ui->draw(w, h);
-    ads.draw(*ui, w, h);
+    int uiCalls = renderer->drawUi(ui->draw(w, h));
     if (!shots.empty()) {
         ui::Pixels px = read();
         for (const std::string& path : shots)
@@ -305,7 +306,7 @@ void Window::Impl::draw(float alpha) {
     }
     timing.uiMs = msSince(t2);
     timing.renderMs = msSince(t0);
-    timing.drawCalls = renderer->stats().drawCalls + ui->painter().drawCalls();
+    timing.drawCalls = renderer->stats().drawCalls + uiCalls;
     timing.triangles = renderer->stats().triangles;
     timing.meshUploads = renderer->stats().meshesUploaded;
 }

@@ -1,14 +1,16 @@
 // UiRenderer: the UI pass, drawn over the 3D picture. Walks ui::drawOrder() and paints each element's Image
 // (colour, rounded corners, fill amount, decoded or built-in picture), Slider and Label, scaled from the
-// 1080-high reference canvas to the window. Buttons show their hover and press states as a tint.
+// 1080-high reference canvas to the window, into one UiList for a backend. Buttons show their hover and press
+// states as a tint. Needs no graphics API: the null backend takes its list in tests.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "platform/sdl/Font.h"
-#include "platform/sdl/Painter.h"
+#include "platform/render/Font.h"
+#include "platform/render/Painter.h"
+#include "platform/render/UiAtlas.h"
 
 namespace platform {
 class GameObject;
@@ -18,7 +20,7 @@ class Label;
 class Image;
 }  // namespace platform::ui
 
-namespace platform::sdl {
+namespace platform::render {
 
 class UiRenderer {
 public:
@@ -26,9 +28,19 @@ public:
     // in draw order, after its own image and label, with its rectangle in window pixels; true if it drew.
     using Extension = std::function<bool(GameObject& element, const ui::Rect& pixels, Painter& painter)>;
 
+    // Something drawn over the whole UI (the ad network's views), after the walk.
+    using Overlay = std::function<void(UiRenderer& ui, int width, int height)>;
+
+    UiRenderer();
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+
+    // Loads the font; false if there is none (text is then not drawn, the rest is).
     bool init();
-    void draw(int width, int height);
+    // The running engine's UI for a framebuffer of this size, then the overlays.
+    const UiList& draw(int width, int height);
     void addExtension(Extension e) { extensions.push_back(std::move(e)); }
+    void addOverlay(Overlay o) { overlays.push_back(std::move(o)); }
 
     Painter& painter() { return paint; }
     Font& font() { return typeface; }
@@ -46,9 +58,11 @@ private:
     // The keyboard focus border, drawn just before the focused element.
     void focusRing(GameObject& o, const ui::Rect& r, float scale);
 
-    Painter paint;
-    Font typeface;
+    UiAtlas atlas;
+    Painter paint{atlas};
+    Font typeface{atlas};
     std::vector<Extension> extensions;
+    std::vector<Overlay> overlays;
 };
 
-}  // namespace platform::sdl
+}  // namespace platform::render

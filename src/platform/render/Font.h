@@ -1,10 +1,9 @@
-// Font: DejaVu Sans (regular and bold) rasterised with stb_truetype into one glyph atlas texture, glyph by
-// glyph at the exact pixel size asked for, so labels stay crisp at every window size. The atlas is cleared
-// and refilled when it runs full; whoever batches quads that point into it is told first (beforeReset).
+// Font: DejaVu Sans (regular and bold) rasterised with stb_truetype into the UI atlas, glyph by glyph at the
+// exact pixel size asked for, so labels stay crisp at every window size. When the atlas starts over, the
+// glyphs are rasterised again as they are next drawn.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -12,7 +11,9 @@
 
 #include "platform/Math.h"
 
-namespace platform::sdl {
+namespace platform::render {
+
+class UiAtlas;
 
 class Font {
 public:
@@ -27,13 +28,12 @@ public:
         float lineHeight() const { return ascent - descent + lineGap; }
     };
 
-    Font();
+    explicit Font(UiAtlas& atlas);
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
-    // Loads the font files and makes the atlas texture (a GL context must be current). False: text is not
-    // drawn.
+    // Loads the font files. False: text is not drawn.
     bool load();
     bool loaded() const { return faces[0] != nullptr; }
 
@@ -42,11 +42,6 @@ public:
     float advance(bool bold, int px, std::uint32_t codepoint);
     float kerning(bool bold, int px, std::uint32_t a, std::uint32_t b);
     Metrics metrics(bool bold, int px);
-    unsigned texture() const { return atlasTexture; }
-
-    // Called before the atlas is cleared: flush anything that samples the old contents.
-    std::function<void()> beforeReset;
-    int resets() const { return resetCount; }
 
     // Decodes UTF-8 into code points; malformed bytes become U+FFFD.
     static std::vector<std::uint32_t> decode(const std::string& utf8);
@@ -54,14 +49,11 @@ public:
 private:
     struct Face;
     Face* face(bool bold) { return faces[bold ? 1 : 0] ? faces[bold ? 1 : 0].get() : faces[0].get(); }
-    void reset();
 
-    static constexpr int kAtlasSize = 1024;
+    UiAtlas& atlas;
     std::unique_ptr<Face> faces[2];
-    std::unordered_map<std::uint64_t, Glyph> cache;
-    unsigned atlasTexture = 0;
-    int shelfX = 0, shelfY = 0, shelfHeight = 0;
-    int resetCount = 0;
+    std::unordered_map<std::uint64_t, Glyph> cache;  // glyphs placed in the atlas's current generation
+    int cacheGeneration = 0;
 };
 
-}  // namespace platform::sdl
+}  // namespace platform::render

@@ -1,4 +1,4 @@
-#include "platform/sdl/Icons.h"
+#include "platform/render/Icons.h"
 
 #include <cmath>
 #include <functional>
@@ -6,7 +6,7 @@
 
 #include "platform/Engine.h"
 
-namespace platform::sdl {
+namespace platform::render {
 
 namespace {
 
@@ -235,4 +235,4 @@ const std::vector<std::string>& Icons::names() {
     return n;
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::render

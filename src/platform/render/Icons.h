@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/Painter.h"
+#include "platform/render/Painter.h"
 
-namespace platform::sdl {
+namespace platform::render {
 
 class Icons {
 public:
@@ -19,4 +19,4 @@ public:
     static const std::vector<std::string>& names();
 };
 
-}  // namespace platform::sdl
+}  // namespace platform::render

@@ -1,4 +1,4 @@
-#include "platform/sdl/UiRenderer.h"
+#include "platform/render/UiRenderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
-#include "platform/sdl/Icons.h"
+#include "platform/render/Icons.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FocusNavigator.h"
@@ -16,7 +16,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiEvents.h"
 
-namespace platform::sdl {
+namespace platform::render {
 
 namespace {
 
@@ -30,11 +30,10 @@ Color tinted(Color c, float k) {
 
 }  // namespace
 
+UiRenderer::UiRenderer() = default;
+
 bool UiRenderer::init() {
-    if (!paint.init()) return false;
-    typeface.load();
-    typeface.beforeReset = [this] { paint.flush(); };
-    return true;
+    return typeface.load();
 }
 
 float UiRenderer::measure(const std::string& s, int px, bool bold) {
@@ -102,7 +101,7 @@ void UiRenderer::text(const std::string& s, const ui::Rect& r, float pixelSize, 
             const Font::Glyph& g = typeface.glyph(bold, px, cp);
             if (g.size.x > 0) {
                 Vec2 at{std::round(pen + g.offset.x), baseline + g.offset.y};
-                paint.glyph({at, g.size}, typeface.texture(), g.uv0, g.uv1, color);
+                paint.glyph({at, g.size}, g.uv0, g.uv1, color);
             }
             pen += g.advance;
             prev = cp;
@@ -132,7 +131,7 @@ void UiRenderer::drawImage(GameObject& o, const ui::Image& img, const ui::Rect& 
             shown = {r.center() - size * 0.5f, size};
         }
         ui::Rect part{shown.min, {shown.size.x * fill, shown.size.y}};
-        paint.image(part, paint.textureFor(img.picture->pixels), {0, 0}, {fill, 1}, c);
+        paint.picture(part, img.picture->pixels, {0, 0}, {fill, 1}, c);
         return;
     }
     if (fill < 1) paint.setClip({r.min, {r.size.x * fill, r.size.y}});
@@ -166,7 +165,7 @@ void UiRenderer::drawLabel(const ui::Label& l, const ui::Rect& r, float scale) {
     text(l.text, r, designed * textScale, l.color, int(l.alignment), l.bold, textScale > 1 ? designed : 0);
 }
 
-void UiRenderer::draw(int width, int height) {
+const UiList& UiRenderer::draw(int width, int height) {
     paint.begin(width, height);
     float scale = ui::Canvas::scale();
     ui::FocusNavigator& nav = Engine::current().focus();
@@ -189,8 +188,8 @@ void UiRenderer::draw(int width, int height) {
         if (auto* l = o->getComponent<ui::Label>(); l && l->enabled()) drawLabel(*l, r, scale);
         for (auto& ext : extensions) ext(*o, r, paint);
     }
-    paint.end();
-    paint.collect();
+    for (auto& overlay : overlays) overlay(*this, width, height);
+    return paint.end();
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::render

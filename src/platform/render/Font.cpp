@@ -1,6 +1,5 @@
-#include "platform/sdl/Font.h"
+#include "platform/render/Font.h"
 
-#include <epoxy/gl.h>
 #include <stb_truetype.h>
 
 #include <cmath>
@@ -10,8 +9,9 @@
 
 #include "platform/Assets.h"
 #include "platform/Log.h"
+#include "platform/render/UiAtlas.h"
 
-namespace platform::sdl {
+namespace platform::render {
 
 struct Font::Face {
     std::vector<unsigned char> data;
@@ -36,11 +36,9 @@ std::uint64_t key(bool bold, int px, std::uint32_t cp) {
 
 }  // namespace
 
-Font::Font() = default;
+Font::Font(UiAtlas& a) : atlas(a) {}
 
-Font::~Font() {
-    if (atlasTexture) glDeleteTextures(1, &atlasTexture);
-}
+Font::~Font() = default;
 
 bool Font::load() {
     const char* files[2] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"};
@@ -59,26 +57,14 @@ bool Font::load() {
         log::error("font DejaVuSans.ttf not found (install fonts-dejavu-core): labels are not drawn");
         return false;
     }
-    glGenTextures(1, &atlasTexture);
-    glBindTexture(GL_TEXTURE_2D, atlasTexture);
-    std::vector<unsigned char> zero(kAtlasSize * kAtlasSize, 0);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, zero.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     return true;
 }
 
-void Font::reset() {
-    if (beforeReset) beforeReset();
-    cache.clear();
-    shelfX = shelfY = shelfHeight = 0;
-    ++resetCount;
-}
-
 const Font::Glyph& Font::glyph(bool bold, int px, std::uint32_t cp) {
+    if (cacheGeneration != atlas.generation()) {
+        cache.clear();
+        cacheGeneration = atlas.generation();
+    }
     std::uint64_t k = key(bold, px, cp);
     if (auto it = cache.find(k); it != cache.end()) return it->second;
     Face* f = face(bold);
@@ -94,25 +80,25 @@ const Font::Glyph& Font::glyph(bool bold, int px, std::uint32_t cp) {
     g.advance = float(adv) * scale;
     g.offset = {float(x0), float(y0)};
     g.size = {float(w), float(h)};
-    if (w > 0 && h > 0 && w < kAtlasSize - 2 && h < kAtlasSize - 2) {
-        if (shelfX + w + 1 > kAtlasSize) {
-            shelfX = 0;
-            shelfY += shelfHeight + 1;
-            shelfHeight = 0;
+    if (w > 0 && h > 0) {
+        std::vector<unsigned char> coverage(size_t(w) * h);
+        stbtt_MakeGlyphBitmap(&f->info, coverage.data(), w, h, w, scale, scale, glyphIndex);
+        // White with the coverage as alpha: glyphs share the atlas with pictures and flat shapes.
+        std::vector<std::uint8_t> rgba(coverage.size() * 4, 255);
+        for (size_t i = 0; i < coverage.size(); ++i) rgba[i * 4 + 3] = coverage[i];
+        int before = atlas.generation();
+        std::optional<UiAtlas::Region> at = atlas.add(w, h, rgba.data(), false);
+        if (atlas.generation() != before) {
+            // The atlas started over to make room: every glyph cached so far is gone from it.
+            cache.clear();
+            cacheGeneration = atlas.generation();
         }
-        if (shelfY + h + 1 > kAtlasSize) {
-            reset();
-            return glyph(bold, px, cp);
+        if (at) {
+            g.uv0 = at->uv0;
+            g.uv1 = at->uv1;
+        } else {
+            g.size = {0, 0};
         }
-        std::vector<unsigned char> bitmap(size_t(w) * h);
-        stbtt_MakeGlyphBitmap(&f->info, bitmap.data(), w, h, w, scale, scale, glyphIndex);
-        glBindTexture(GL_TEXTURE_2D, atlasTexture);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, shelfX, shelfY, w, h, GL_RED, GL_UNSIGNED_BYTE, bitmap.data());
-        g.uv0 = {float(shelfX) / kAtlasSize, float(shelfY) / kAtlasSize};
-        g.uv1 = {float(shelfX + w) / kAtlasSize, float(shelfY + h) / kAtlasSize};
-        shelfX += w + 1;
-        shelfHeight = std::max(shelfHeight, h);
     } else {
         g.size = {0, 0};
     }
@@ -175,4 +161,4 @@ std::vector<std::uint32_t> Font::decode(const std::string& s) {
     return out;
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::render
