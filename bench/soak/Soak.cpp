@@ -24,15 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "ads/MobAdsNetwork.h"
-#include "ads/RewardedVideo.h"
 #include "app/AutopilotSwitch.h"
-#include "frontend/BGMLoop.h"
-#include "frontend/LevelSelection.h"
-#include "mission/CutCamera.h"
-#include "mission/Timer.h"
-#include "mission/levelManager.h"
-#include "mission/tasksCompleted.h"
 #include "platform/Engine.h"
 #include "platform/LinuxDevice.h"
 #include "platform/Log.h"
@@ -40,7 +32,6 @@
 #include "platform/adsdk/SimulatedAdNetwork.h"
 #include "platform/analyticsdk/JsonLinesAnalytics.h"
 #include "platform/ui/Button.h"
-#include "promo/ServerIconAD.h"
 #include "scenes/Scenes.h"
 
 namespace {
@@ -57,19 +48,6 @@ double peakRssMb() {
     return 0;
 }
 
-// What a fresh launch starts from: the values that outlive a scene but not the process.
-void resetProcessState() {
-    LevelSelection::resetProcessState();
-    tasksCompleted::resetProcessState();
-    levelManager::resetProcessState();
-    Timer::resetProcessState();
-    CutCamera::resetProcessState();
-    MobAdsNetwork::resetProcessState();
-    RewardedVideo::resetProcessState();
-    BGMLoop::resetProcessState();
-    ServerIconAD::resetProcessState();
-}
-
 struct Launch {
     std::unique_ptr<platform::Engine> engine;
     platform::LinuxDevice* device = nullptr;
@@ -77,7 +55,7 @@ struct Launch {
 };
 
 Launch launch(const std::string& dataDir) {
-    resetProcessState();
+    scenes::resetProcessState();  // a relaunch starts like a fresh process
     Launch l;
     l.engine = std::make_unique<platform::Engine>();
     auto& s = l.engine->services();
