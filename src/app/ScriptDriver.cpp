@@ -52,6 +52,29 @@ std::string waitProblem(const std::string& text) {
     return {};
 }
 
+// The object a script names: the active one of that name, else any.
+platform::GameObject* named(const std::string& name) {
+    platform::GameObject* o = nullptr;
+    for (auto* obj : platform::engine().allObjects())
+        if (obj->name == name && (!o || obj->activeInHierarchy())) o = obj;
+    return o;
+}
+
+std::string activeWord(const std::string& word, const std::string& command) {
+    return word == "active" || word == "inactive"
+               ? ""
+               : command + " takes 'active' or 'inactive', got '" + word + "'";
+}
+
+// "" when object `name` is as `state` ("active" or "inactive") says (no such object counts as inactive), else
+// what it is.
+std::string stateProblem(const std::string& name, const std::string& state) {
+    platform::GameObject* o = named(name);
+    const bool isActive = o && o->activeInHierarchy();
+    if (isActive == (state == "active")) return {};
+    return o ? (isActive ? "active" : "inactive") : "no such object";
+}
+
 void addBuiltins() {
     using O = ScriptDriver::Outcome;
     ScriptDriver::addCommand("wait", {1, 1, false, "wait SECONDS",
@@ -104,22 +127,29 @@ void addBuiltins() {
                                   return O::Continue;
                               }});
     ScriptDriver::addCommand("expect",
-                             {2, 2, false, "expect NAME active|inactive", [](auto& a, auto& ctx) {
-                                  if (a[1] != "active" && a[1] != "inactive") {
-                                      ctx.error = "expect takes 'active' or 'inactive', got '" + a[1] + "'";
-                                      ctx.exitCode = 2;
-                                      return O::Fail;
-                                  }
-                                  platform::GameObject* o = nullptr;
-                                  for (auto* obj : platform::engine().allObjects())
-                                      if (obj->name == a[0] && (!o || obj->activeInHierarchy())) o = obj;
-                                  bool isActive = o && o->activeInHierarchy();
-                                  if (isActive != (a[1] == "active")) {
-                                      ctx.error = "expected " + a[0] + " " + a[1] + ", found " +
-                                                  (o ? (isActive ? "active" : "inactive") : "no such object");
+                             {2, 2, false, "expect NAME active|inactive",
+                              [](auto& a, auto& ctx) {
+                                  if (std::string found = stateProblem(a[0], a[1]); !found.empty()) {
+                                      ctx.error = "expected " + a[0] + " " + a[1] + ", found " + found;
                                       return O::Fail;
                                   }
                                   return O::Continue;
+                              },
+                              [](auto& a) { return activeWord(a[1], "expect"); }});
+    ScriptDriver::addCommand("wait-for",
+                             {3, 3, false, "wait-for NAME active|inactive SECONDS",
+                              [](auto& a, auto& ctx) {
+                                  std::string why;  // checked at load
+                                  ctx.waitUntilLimit = ScriptDriver::number(a[2], why).value_or(0);
+                                  ctx.waitUntilTimeout = "waited " + a[2] + " s for " + a[0] + " " + a[1];
+                                  ctx.waitUntil = [name = a[0], state = a[1]] {
+                                      return stateProblem(name, state).empty();
+                                  };
+                                  return O::Yield;
+                              },
+                              [](auto& a) {
+                                  std::string problem = activeWord(a[1], "wait-for");
+                                  return problem.empty() ? waitProblem(a[2]) : problem;
                               }});
     ScriptDriver::addCommand(
         "expect-text",
@@ -266,6 +296,14 @@ void ScriptDriver::attach() {
     platform::engine().addSystem(platform::Engine::Phase::Input, [this] { tick(); });
 }
 
+void ScriptDriver::fail(int line, const std::string& error, int code) {
+    exitCode = code;
+    std::string message = source + ":" + std::to_string(line) + ": " + error;
+    std::fprintf(stderr, "script error: %s\n", message.c_str());
+    platform::log::error("script " + message);
+    platform::engine().requestQuit();
+}
+
 void ScriptDriver::tick() {
     if (exitCode != 0) return;
     auto& clock = platform::engine().time();
@@ -274,23 +312,29 @@ void ScriptDriver::tick() {
         waitDue = -1;
     }
     if (waitCondition) {
-        if (!waitCondition()) return;
+        if (!waitCondition()) {
+            if (waitConditionDue < 0 || clock.unscaledTime + 1e-9 < waitConditionDue) return;
+            fail(waitConditionLine, waitConditionTimeout, 4);
+            return;
+        }
         waitCondition = nullptr;
+        waitConditionDue = -1;
     }
     while (next < steps.size()) {
         const Step& step = steps[next++];
-        Context ctx{step.line, {}, 4, 0, nullptr};
+        Context ctx{step.line, {}, 4, 0, nullptr, 0, {}};
         Outcome outcome = registry().at(step.name).run(step.args, ctx);
         if (outcome == Outcome::Fail) {
-            exitCode = ctx.exitCode;
-            std::string message = source + ":" + std::to_string(step.line) + ": " + ctx.error;
-            std::fprintf(stderr, "script error: %s\n", message.c_str());
-            platform::log::error("script " + message);
-            platform::engine().requestQuit();
+            fail(step.line, ctx.error, ctx.exitCode);
             return;
         }
         if (ctx.waitSeconds > 0) waitDue = clock.unscaledTime + ctx.waitSeconds;
-        if (ctx.waitUntil) waitCondition = std::move(ctx.waitUntil);
+        if (ctx.waitUntil) {
+            waitCondition = std::move(ctx.waitUntil);
+            waitConditionDue = ctx.waitUntilLimit > 0 ? clock.unscaledTime + ctx.waitUntilLimit : -1;
+            waitConditionTimeout = ctx.waitUntilTimeout;
+            waitConditionLine = step.line;
+        }
         if (outcome == Outcome::Yield) return;
     }
 }

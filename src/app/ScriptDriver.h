@@ -5,6 +5,7 @@
 //   click NAME           press the button on the active object NAME (no such object: error, exit 3)
 //   key NAME             press a key this frame (escape, enter, space, ...)
 //   expect NAME active|inactive     check an object (not found counts as inactive); failure: exit 4
+//   wait-for NAME active|inactive S wait until the object is so, at most S seconds; failure: exit 4
 //   expect-text NAME TEXT           check a label's text (the rest of the line); failure: exit 4
 //   expect-uncovered NAME           check that UI element NAME is shown and nothing drawn after it, nor an
 //                                   ad, lies over its centre or its corners inset by 10 %; failure: exit 4
@@ -33,6 +34,8 @@ public:
         int exitCode = 4;                 // exit code for a failure
         double waitSeconds = 0;           // set by a handler that wants the driver to wait (frame clock)
         std::function<bool()> waitUntil;  // or to wait for a condition (checked once per frame)
+        double waitUntilLimit = 0;     // seconds of the frame clock the condition is waited for (0: no end)
+        std::string waitUntilTimeout;  // the error when it does not hold by then (exit 4)
     };
     using Handler = std::function<Outcome(const std::vector<std::string>& args, Context& ctx)>;
     struct Command {
@@ -75,12 +78,16 @@ private:
         std::vector<std::string> args;
     };
     void tick();
+    void fail(int line, const std::string& error, int code);
 
     std::vector<Step> steps;
     std::string source;
     size_t next = 0;
     double waitDue = -1;
     std::function<bool()> waitCondition;
+    double waitConditionDue = -1;  // when the condition is given up, or -1
+    std::string waitConditionTimeout;
+    int waitConditionLine = 0;
     int exitCode = 0;
 };
 

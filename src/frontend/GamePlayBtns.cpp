@@ -4,6 +4,7 @@
 #include "analytics/Analytics.h"
 #include "frontend/LevelSelection.h"
 #include "frontend/PrefKeys.h"
+#include "mission/RideAssist.h"
 #include "mission/Timer.h"
 #include "platform/AudioSource.h"
 #include "platform/Device.h"
@@ -45,6 +46,11 @@ void GamePlayBtns::Resume() {
     NormalBtnSound->play();
     PauseScreen->setActive(false);
     platform::Time::setTimeScale(1);
+}
+
+void GamePlayBtns::ShowTheWay() {
+    Resume();
+    Assist->Engage();
 }
 
 void GamePlayBtns::Menu() {

@@ -1,5 +1,6 @@
-// GamePlayBtns: the handlers of every in-game button — pause and resume, menu, restart, next level, the
-// briefing's OK, the rate request, and the rewarded continue after a failed mission with its two callbacks.
+// GamePlayBtns: the handlers of every in-game button — pause and resume, "show me the way", menu, restart,
+// next level, the briefing's OK, the rate request, and the rewarded continue after a failed mission with its
+// two callbacks.
 // Scene changes go through the two loading screens (main menu; the gameplay scene again).
 //
 // Keys during a ride, when no panel is open: the back key pauses (a second press closes the pause panel
@@ -12,6 +13,7 @@
 namespace platform {
 class AudioSource;
 }
+class RideAssist;
 
 class GamePlayBtns : public platform::Component {
 public:
@@ -26,6 +28,7 @@ public:
     platform::GameObject* RatePanel = nullptr;
     platform::GameObject* MotorBike = nullptr;
     platform::AudioSource* NormalBtnSound = nullptr;
+    RideAssist* Assist = nullptr;  // "show me the way"
 
     // Seconds a rewarded continue puts back on the countdown.
     static constexpr float kContinueSeconds = 180;
@@ -35,6 +38,8 @@ public:
 
     void Pause();
     void Resume();
+    // From the pause panel: the ride goes on with the autopilot riding to the next stop.
+    void ShowTheWay();
     void Menu();
     void Restart();
     void NextLevel();

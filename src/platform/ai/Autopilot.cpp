@@ -154,9 +154,32 @@ void Autopilot::onDisable() {
     if (auto* c = getComponent<MotorbikeController>()) c->autopilotDriving = false;
 }
 
+bool Autopilot::riderTookOver(MotorbikeController& controller) {
+    if (!engaged || !yieldToRider) return false;
+    Engine& e = Engine::current();
+    RiderInput own = combineRiderInput(e.input(), controller.gamepad, controller.touch, e.controls());
+    const bool asks = own.steer != 0 || own.throttle > 0 || own.brake > 0 || own.handbrake || own.reset;
+    if (!asks) {
+        riderLetGo = true;
+        return false;
+    }
+    if (!riderLetGo) return false;
+    engaged = false;
+    ++takeoverCount;
+    controller.autopilotDriving = false;
+    controller.rider = own;
+    return true;
+}
+
 void Autopilot::update() {
     auto* controller = getComponent<MotorbikeController>();
     if (!controller) return;
+    if (engaged && !wasEngaged) riderLetGo = false;
+    wasEngaged = engaged;
+    if (riderTookOver(*controller)) {
+        wasEngaged = false;
+        return;
+    }
     if (!engaged) {
         controller->autopilotDriving = false;
         return;

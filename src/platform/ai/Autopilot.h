@@ -22,6 +22,10 @@ class MotorbikeController;
 class Autopilot : public Component {
 public:
     bool engaged = false;
+    // Set, the rider can take over: any riding input from the player's own keys, controller or touch buttons
+    // disengages it at once, and that input drives from the same frame. Input already held when it engaged
+    // counts once it has been let go (the key that pressed the button that engaged it).
+    bool yieldToRider = false;
     std::string targetTag;      // the tag of the objects it drives to (set by whoever builds the bike)
     float cruiseSpeed = 27.8f;  // m/s on straight roads: the bike's top speed
 
@@ -32,6 +36,8 @@ public:
     const std::vector<Vec2>& path() const { return points; }
     int replans() const { return planCount; }
     int unsticks() const { return unstickCount; }
+    // How often the rider has taken over (yieldToRider).
+    int takeovers() const { return takeoverCount; }
     // Target point of the current destination, if any.
     bool hasTarget() const { return targetKnown; }
 
@@ -40,6 +46,8 @@ public:
 
 private:
     GameObject* findTarget() const;
+    // The yielding check: true when the rider took the bike back this frame.
+    bool riderTookOver(MotorbikeController& controller);
     Vec3 targetPoint(GameObject& target) const;
     void plan(Vec2 from, Vec2 heading, Vec2 to);
     float remainingFrom(int segment, float along) const;
@@ -58,7 +66,10 @@ private:
     float backOutSteer = 0;
     int planCount = 0;
     int unstickCount = 0;
-    float dodge = 0, dodgeTarget = 0;         // metres the aim point is moved to the right
+    int takeoverCount = 0;
+    bool wasEngaged = false;
+    bool riderLetGo = false;           // the player's input has read neutral since the autopilot engaged
+    float dodge = 0, dodgeTarget = 0;  // metres the aim point is moved to the right
     static constexpr float kDodgeRate = 6.f;  // metres per second the aim point slides
 };
 

@@ -1,8 +1,8 @@
 // Naming (scripts and tests click by name): an object whose button calls handler X is named X ("Pause",
-// "Resume", "Menu", "Restart", "NextLevel", "DestOk", "RateUs", "ShowRewardedAd"). When the same handler
-// appears on two panels of the scene, the later panel's button carries that panel's name as a suffix: the
-// fail panel comes first ("Menu", "Restart"), then the pause panel ("MenuPause", "RestartPause") and the
-// complete panel
+// "ShowTheWay", "Resume", "Menu", "Restart", "NextLevel", "DestOk", "RateUs", "ShowRewardedAd"). When the
+// same handler appears on two panels of the scene, the later panel's button carries that panel's name as a
+// suffix: the fail panel comes first ("Menu", "Restart"), then the pause panel ("MenuPause", "RestartPause")
+// and the complete panel
 // ("MenuLevelCompl", "RestartLevelCompl"). The close button of panel P is "CloseP". Panels keep the names of
 // the fields that refer to them.
 #include "scenes/gameplay/GameplayPanels.h"
@@ -14,6 +14,7 @@
 #include "frontend/LevlCom.h"
 #include "frontend/OptionsPanel.h"
 #include "frontend/PrefKeys.h"
+#include "mission/RideAssist.h"
 #include "mission/levelManager.h"
 #include "platform/AudioSource.h"
 #include "platform/Device.h"
@@ -130,6 +131,17 @@ void buildGameplayPanels(platform::Scene& scene) {
     btns->NoAds = noAds;
     btns->RatePanel = ratePanel;
     btns->MotorBike = motorBike;
+    // "Show me the way", with its line on the HUD while the autopilot rides.
+    auto* assist = controller->addComponent<RideAssist>();
+    assist->MotorBike = motorBike;
+    GameObject* hint = panel(scene, controlls, "AssistHint", kTop, {0, 240}, {1000, 70},
+                             Color::rgb(0.05f, 0.2f, 0.13f, 0.8f), 24);
+    hint->getComponent<platform::ui::Image>()->raycastTarget = false;
+    label(scene, hint, "AssistHintText", "Riding you to the next stop. Steer or brake to take over.", kCenter,
+          {0, 0}, {1000, 70}, 34, pal::kText);
+    hint->setActive(false);
+    assist->Hint = hint;
+    btns->Assist = assist;
 
     // HUD: the pause button sits with the riding controls, beneath every panel.
     Button* pause = frontend::pictureButton(scene, controlls, "Pause", "pause", kTopRight, {-40, 20}, 120);
@@ -178,18 +190,20 @@ void buildGameplayPanels(platform::Scene& scene) {
                 &GamePlayBtns::Restart)
         ->focusPriority = 1;
 
-    // Pause.
-    GameObject* pauseCard = frontend::furnishModal(scene, pauseScreen, {900, 780}, "PAUSED");
-    Button* resume = panelButton(scene, pauseCard, "Resume", "RESUME", {0, -480}, {460, 110}, pal::kPrimary,
+    // Pause, in one column (the focus moves down it in this order).
+    GameObject* pauseCard = frontend::furnishModal(scene, pauseScreen, {900, 920}, "PAUSED");
+    Button* resume = panelButton(scene, pauseCard, "Resume", "RESUME", {0, -620}, {560, 110}, pal::kPrimary,
                                  btns, &GamePlayBtns::Resume);
     frontend::backClosable(pauseScreen)->closeWith(resume);
     resume->focusPriority = 1;
+    panelButton(scene, pauseCard, "ShowTheWay", "SHOW ME THE WAY", {0, -480}, {560, 110}, pal::kReward, btns,
+                &GamePlayBtns::ShowTheWay);
     Button* openOptions = frontend::cardButton(scene, pauseCard, "OptionsPause", "OPTIONS", {0, -340},
-                                               {460, 110}, pal::kSecondary);
+                                               {560, 110}, pal::kSecondary);
     frontend::clicks(openOptions, click);
-    panelButton(scene, pauseCard, "RestartPause", "RESTART", {0, -200}, {460, 110}, pal::kSecondary, btns,
+    panelButton(scene, pauseCard, "RestartPause", "RESTART", {0, -200}, {560, 110}, pal::kSecondary, btns,
                 &GamePlayBtns::Restart);
-    panelButton(scene, pauseCard, "MenuPause", "MAIN MENU", {0, -60}, {460, 110}, pal::kDanger, btns,
+    panelButton(scene, pauseCard, "MenuPause", "MAIN MENU", {0, -60}, {560, 110}, pal::kDanger, btns,
                 &GamePlayBtns::Menu);
 
     // Level complete; LevlCom runs when a mission shows it.
