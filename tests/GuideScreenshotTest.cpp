@@ -1,15 +1,19 @@
 // Screenshots of the guides through a real window (SDL_VIDEODRIVER=offscreen under ctest): the waypoint arrow
 // over the motorbike with the target ahead, to the left and behind, read back for the way the arrow points on
-// screen; the minimap with a far target, its route drawn along the streets and the edge chevron.
+// screen; the minimap with a far target, its route drawn along the streets and the edge chevron; the
+// minimap's bike, target, stops and route told apart by shape and, for red-green deficiencies too, by colour.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
+#include <map>
+#include <optional>
 
 #include "platform/Camera.h"
 #include "platform/ai/RoadGraph.h"
 #include "platform/ai/RoadNetwork.h"
 #include "platform/minimap/Minimap.h"
+#include "platform/sdl/MinimapView.h"
 #include "platform/sdl/Png.h"
 #include "platform/sdl/Window.h"
 #include "platform/ui/Canvas.h"
@@ -17,6 +21,7 @@
 #include "platform/ui/RectTransform.h"
 #include "scenes/gameplay/GuideModels.h"
 #include "scenes/gameplay/RouteGuide.h"
+#include "support/ColourVision.h"
 #include "support/GameplayHarness.h"
 #include "support/PixelCheck.h"
 #include "support/Screenshots.h"
@@ -26,6 +31,7 @@ namespace {
 
 using namespace platform;
 using pixelcheck::Box;
+using pixelcheck::count;
 using testsupport::rgb255;
 using testsupport::saved;
 
@@ -194,7 +200,8 @@ TEST_F(GuideScreenshot, FarTargetMinimapRouteAndColumn) {
             if (!insideMap(m, 16) || glm::length(m - mid) < 14 || m.y < mapMin.y + mapSize.y * 0.35f)
                 continue;
             ++samples;
-            coloured += pixelcheck::near(pixelcheck::at(px, int(m.x), int(m.y)), routeColour, 40);
+            // The chevrons along it cover a pixel here and there: the band's colour shows right beside them.
+            coloured += count(px, {int(m.x) - 1, int(m.y) - 1, 3, 3}, routeColour, 40) > 0;
         }
     EXPECT_GT(samples, 30);
     EXPECT_GT(coloured, samples * 9 / 10) << coloured << " of " << samples << " route samples";
@@ -236,6 +243,160 @@ TEST_F(GuideScreenshot, FarTargetMinimapRouteAndColumn) {
         yellower += any;
     }
     EXPECT_GT(yellower, rows * 3 / 4) << yellower << " of " << rows << " rows of the column";
+}
+
+// The most common colour in a box (pixels binned to 32 levels a channel, the fullest bin's mean).
+Vec3 commonColour(const ui::Pixels& p, Box b) {
+    std::map<int, std::pair<int, Vec3>> bins;
+    for (int y = std::max(0, b.y); y < std::min(p.height, b.y + b.h); ++y)
+        for (int x = std::max(0, b.x); x < std::min(p.width, b.x + b.w); ++x) {
+            Vec3 c = pixelcheck::at(p, x, y);
+            auto& [n, sum] = bins[(int(c.x) >> 3) << 10 | (int(c.y) >> 3) << 5 | int(c.z) >> 3];
+            ++n;
+            sum += c;
+        }
+    std::pair<int, Vec3> best{0, Vec3(0)};
+    for (auto& [key, bin] : bins)
+        if (bin.first > best.first) best = bin;
+    return best.first ? best.second / float(best.first) : Vec3(0);
+}
+
+// The outline of the pixels of one colour in a box: the share of their bounding box they cover, and the share
+// of them whose mirror image across the box's middle row is of that colour too (1 for a shape symmetric top
+// to bottom).
+struct Shape {
+    int pixels = 0;
+    float fill = 0, mirrored = 0;
+};
+Shape shapeOf(const ui::Pixels& p, Box b, Vec3 colour, float tolerance) {
+    auto in = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < p.width && y < p.height &&
+               pixelcheck::near(pixelcheck::at(p, x, y), colour, tolerance);
+    };
+    int x0 = b.x + b.w, y0 = b.y + b.h, x1 = b.x, y1 = b.y;
+    Shape s;
+    for (int y = b.y; y < b.y + b.h; ++y)
+        for (int x = b.x; x < b.x + b.w; ++x)
+            if (in(x, y)) {
+                ++s.pixels;
+                x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+    if (!s.pixels) return s;
+    int mirrored = 0;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) mirrored += in(x, y) && in(x, y0 + y1 - y);
+    s.fill = float(s.pixels) / float((x1 - x0 + 1) * (y1 - y0 + 1));
+    s.mirrored = float(mirrored) / float(s.pixels);
+    return s;
+}
+
+TEST_F(GuideScreenshot, MinimapMarksDifferInShapeAndStayApartForRedGreenDeficiencies) {
+    using colourvision::Vision;
+    missiontest::Gameplay g(1);
+    ride(g);
+    GameObject* target = g.activeTarget(1);
+    ASSERT_NE(target, nullptr);
+    const RoadGraph& roads = *RoadNetwork::current()->graph;
+    const Vec3 t = target->transform().position();
+    // A place on a street 75 to 105 m from the target with another stop near enough to be on the map too.
+    const Vec2 goalAt{t.x, t.z};
+    std::optional<Vec2> from;
+    for (const RoadGraph::Edge& e : roads.edges())
+        for (float f = 0; f <= 1 && !from; f += 0.05f) {
+            Vec2 p = glm::mix(roads.nodes()[e.a].position, roads.nodes()[e.b].position, f);
+            float away = glm::length(p - goalAt);
+            if (away < 75 || away > 105) continue;
+            for (Vec2 stop : Minimap::stops())
+                if (glm::length(stop - goalAt) > 30 && glm::length(stop - p) < 105 &&
+                    glm::length(stop - p) > 20)
+                    from = p;
+        }
+    ASSERT_TRUE(from.has_value());
+    const Vec3 at{from->x, roads.height + 0.5f, from->y};
+    face(g, at, bearing(at, t) - 12);
+
+    for (bool strong : {false, true}) {
+        SCOPED_TRACE(strong ? "high contrast" : "normal colours");
+        g.engine.accessibility().highContrast = strong;
+        frames(2);
+        ui::Pixels px = saved(window->capture(), strong ? "minimap-high-contrast" : "minimap-marks");
+        const sdl::MinimapView::Palette& pal = sdl::MinimapView::palette(strong);
+        const float s = float(px.width) / ui::Canvas::screenSize().x;
+        ui::Rect mr = g.object("MiniMap")->getComponent<ui::RectTransform>()->rect();
+        const float k = ui::Canvas::scale() * s;
+        const Vec2 mapMin = mr.min * k, mapSize = mr.size * k, mid = mapMin + mapSize * 0.5f;
+        const Vec3 bp = g.bike()->transform().position(), bf3 = g.bike()->transform().forward();
+        const Vec2 fwd = glm::normalize(Vec2(bf3.x, bf3.z)), right{fwd.y, -fwd.x};
+        auto toMap = [&](Vec2 w) {
+            Vec2 d = w - Vec2(bp.x, bp.z);
+            return mid + Vec2(glm::dot(d, right), -glm::dot(d, fwd)) * (mapSize.y / 260.f);
+        };
+        auto around = [](Vec2 c, float size) {
+            return Box{int(c.x - size / 2), int(c.y - size / 2), int(size), int(size)};
+        };
+
+        // What each mark is drawn in, read off the picture: the bike's arrowhead in the middle, the target's
+        // diamond (its fill beside the dark centre), the route where it runs clear of both.
+        const float arrow = mapSize.y * 0.11f, diamond = mapSize.y * 0.075f;
+        const Vec2 tm = toMap({t.x, t.z});
+        ASSERT_GT(glm::length(tm - mid), 60.f);
+        ASSERT_TRUE(tm.x > mapMin.x + 20 && tm.y > mapMin.y + 20) << "the target is on the map";
+        const Vec3 bike = commonColour(px, around(mid - Vec2(0, arrow * 0.2f), 5));
+        const Vec3 goal = commonColour(px, around(tm + Vec2(diamond * 0.42f, 0), 3));
+        std::vector<Vec2> along;
+        const std::vector<Vec2>& route = Minimap::route();
+        for (size_t i = 0; i + 1 < route.size(); ++i)
+            for (float f = 0; f < 1; f += 0.02f) {
+                Vec2 m = toMap(glm::mix(route[i], route[i + 1], f));
+                if (glm::length(m - mid) > arrow && glm::length(m - tm) > diamond) along.push_back(m);
+            }
+        ASSERT_GT(along.size(), 20u);
+        std::vector<std::uint8_t> strip;
+        for (Vec2 m : along) {
+            Vec3 c = pixelcheck::at(px, int(m.x), int(m.y));
+            for (float v : {c.x, c.y, c.z, 255.f}) strip.push_back(std::uint8_t(v));
+        }
+        const Vec3 way = commonColour({int(along.size()), 1, strip}, {0, 0, int(along.size()), 1});
+        EXPECT_TRUE(pixelcheck::near(bike, rgb255(pal.bike), 30));
+        EXPECT_TRUE(pixelcheck::near(goal, rgb255(pal.target), 30));
+        EXPECT_TRUE(pixelcheck::near(way, rgb255(Minimap::routeColor()), 30));
+        EXPECT_TRUE(pixelcheck::near(
+            rgb255(Minimap::routeColor()),
+            rgb255(strong ? scenes::gameplay::kRouteColorHighContrast : scenes::gameplay::kRouteColor), 1));
+
+        // Apart to the eye with normal sight and with either red-green deficiency.
+        for (Vision v : {Vision::Normal, Vision::Protanopia, Vision::Deuteranopia}) {
+            SCOPED_TRACE(colourvision::name(v));
+            EXPECT_GT(colourvision::deltaE(bike, goal, v), 30.f) << "bike and target";
+            EXPECT_GT(colourvision::deltaE(bike, way, v), 30.f) << "bike and route";
+            EXPECT_GT(colourvision::deltaE(goal, way, v), 30.f) << "target and route";
+        }
+
+        // And apart by shape: the arrowhead is not symmetric top to bottom, the diamond is and fills half its
+        // box, a stop's square fills all of it; the route carries chevrons.
+        Shape b = shapeOf(px, around(mid, arrow * 1.2f), bike, 40);
+        Shape d = shapeOf(px, around(tm, diamond * 1.5f), goal, 40);
+        EXPECT_GT(b.pixels, 60);
+        EXPECT_GT(d.pixels, 60);
+        EXPECT_LT(b.mirrored, 0.7f) << "the bike's arrowhead";
+        EXPECT_GT(d.mirrored, 0.85f) << "the target's diamond";
+        EXPECT_LT(d.fill, 0.65f);
+        int stops = 0;
+        for (Vec2 w : Minimap::stops()) {
+            Vec2 m = toMap(w);
+            if (m.x < mapMin.x + 12 || m.y < mapMin.y + 12 || m.x > mapMin.x + mapSize.x - 12 ||
+                m.y > mapMin.y + mapSize.y - 12 || glm::length(m - tm) < diamond * 1.5f)
+                continue;
+            Shape q = shapeOf(px, around(m, mapSize.y * 0.05f), rgb255(pal.stop), 30);
+            EXPECT_GT(q.fill, 0.8f) << "a stop's square at " << m.x << ", " << m.y;
+            EXPECT_GT(q.pixels, 12);
+            ++stops;
+        }
+        EXPECT_GT(stops, 0) << "a stop on the map";
+        int chevron = 0;
+        for (Vec2 m : along) chevron += count(px, around(m, 3), rgb255(pal.chevron), 40) > 0;
+        EXPECT_GT(chevron, int(along.size()) / 6) << "chevrons along the route";
+    }
 }
 
 }  // namespace

@@ -37,6 +37,7 @@ TEST(Options, ARemappedThrottleRidesTheNextLaunchAndStoresUnderItsOwnKeys) {
         GameOptions::load();
         first.controls().bindKey(Action::Throttle, 0, Key::T);
         first.accessibility().reducedMotion = true;
+        first.accessibility().highContrast = true;
         GameOptions::save();
     }
 
@@ -46,6 +47,7 @@ TEST(Options, ARemappedThrottleRidesTheNextLaunchAndStoresUnderItsOwnKeys) {
     GameOptions::load();
     EXPECT_EQ(g.engine.controls().keysText(Action::Throttle), "t,w");
     EXPECT_TRUE(g.engine.accessibility().reducedMotion);
+    EXPECT_TRUE(g.engine.accessibility().highContrast);
     EXPECT_GT(rideHolding(g, Key::T), 10) << "T rides";
 
     missiontest::Gameplay up(1);
@@ -59,7 +61,8 @@ TEST(Options, ARemappedThrottleRidesTheNextLaunchAndStoresUnderItsOwnKeys) {
     EXPECT_EQ(prefs.getString(GameOptions::keysKey(Action::Throttle)), "t,w");
     EXPECT_EQ(GameOptions::keysKey(Action::SteerLeft), "pillion.controls.steer-left.keys");
     for (const char* key : {GameOptions::kSteering, GameOptions::kTextScale, GameOptions::kReducedMotion,
-                            GameOptions::kFullscreen})
+                            GameOptions::kFullscreen, GameOptions::kSubtitles, GameOptions::kSubtitleSize,
+                            GameOptions::kHighContrast})
         EXPECT_TRUE(std::string(key).starts_with("pillion.")) << key;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/bike/MotorbikeController.h"
 #include "platform/minimap/Minimap.h"
 #include "platform/render/Icons.h"
+#include "platform/sdl/MinimapView.h"
 #include "platform/sdl/Window.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/RectTransform.h"
 #include "scenes/models/TargetColumn.h"
 #include "support/PixelCheck.h"
+#include "support/Screenshots.h"
 #include "support/SilentWindow.h"
 
 namespace {
@@ -424,11 +426,12 @@ TEST_F(RendererTest, MinimapAgreesWithTheView) {
     window->step(1.0 / 60);
     ASSERT_GT(Camera::main()->worldToScreenPoint(right->transform().position()).x, 640);
     ui::Pixels px = window->capture();
-    // The minimap spans 360x360 pixels; markers are light blue.
-    Vec3 blue{77, 191, 255};
-    EXPECT_GT(pixelcheck::count(px, {190, 150, 170, 60}, blue, 30), 30) << "right of the arrow";
-    EXPECT_EQ(pixelcheck::count(px, {0, 150, 170, 60}, blue, 30), 0) << "nothing left of it";
-    EXPECT_GT(pixelcheck::count(px, {150, 0, 60, 170}, blue, 30), 30) << "ahead, above the arrow";
+    // The minimap spans 360x360 pixels; markers of items that are not the target are discs in the stops'
+    // colour.
+    Vec3 marker = testsupport::rgb255(sdl::MinimapView::palette(false).stop);
+    EXPECT_GT(pixelcheck::count(px, {190, 150, 170, 60}, marker, 30), 30) << "right of the arrow";
+    EXPECT_EQ(pixelcheck::count(px, {0, 150, 170, 60}, marker, 30), 0) << "nothing left of it";
+    EXPECT_GT(pixelcheck::count(px, {150, 0, 60, 170}, marker, 30), 30) << "ahead, above the arrow";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "frontend/PrefKeys.h"
 #include "platform/Camera.h"
+#include "platform/sdl/MinimapView.h"
 #include "platform/sdl/Png.h"
 #include "platform/sdl/Window.h"
 #include "platform/ui/Canvas.h"
@@ -226,14 +227,14 @@ TEST_F(MissionScreenshot, HudTimerAndMinimapOverTheCity) {
     EXPECT_EQ(timer->getComponent<ui::Label>()->text.substr(0, 3), "02:");
     EXPECT_GT(count(px, boxOf(timer, 0), {255, 255, 255}, 40), 300);
 
-    // The minimap: its dark ground, grey streets and the red arrow of the bike in the middle.
+    // The minimap: its dark ground, grey streets and the crimson arrowhead of the bike in the middle.
     GameObject* map = named("MiniMap");
     ASSERT_TRUE(map && map->activeInHierarchy());
     Box m = boxOf(map, 6);
     EXPECT_GT(count(px, m, {41, 51, 43}, 14), m.w * m.h / 4);
     EXPECT_GT(count(px, m, {158, 163, 168}, 20), 400);
     Box centre{m.x + m.w / 2 - 15, m.y + m.h / 2 - 15, 30, 30};
-    EXPECT_GT(count(px, centre, {242, 51, 38}, 30), 40);
+    EXPECT_GT(count(px, centre, rgb255(sdl::MinimapView::palette(false).bike), 30), 40);
 }
 
 TEST_F(MissionScreenshot, CutSceneMidFade) {

@@ -47,6 +47,7 @@ void GameOptions::load() {
     acc.reducedMotion = prefkeys::isOn(prefs().getString(kReducedMotion));
     acc.fullscreen = prefkeys::isOn(prefs().getString(kFullscreen));
     acc.subtitles = prefs().getString(kSubtitles) != prefkeys::kOff;
+    acc.highContrast = prefkeys::isOn(prefs().getString(kHighContrast));
     acc.subtitleScale = storedPercent(kSubtitleSize, platform::Accessibility::kMinTextScale,
                                       platform::Accessibility::kMaxTextScale);
 }
@@ -69,5 +70,6 @@ void GameOptions::save() {
     prefs().setString(kFullscreen, acc.fullscreen ? kOn : kOff);
     prefs().setString(kSubtitles, acc.subtitles ? kOn : kOff);
     prefs().setInt(kSubtitleSize, int(std::lround(acc.subtitleScale * 100)));
+    prefs().setString(kHighContrast, acc.highContrast ? kOn : kOff);
     prefs().save();
 }

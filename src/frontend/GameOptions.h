@@ -1,7 +1,7 @@
 // GameOptions: the player's options beyond the menu's three settings toggles, kept in the preference store
 // under "pillion." keys and applied to the engine: the riding controls and steering sensitivity, the text
-// size, subtitles, reduced motion and the window mode. The game's own settings keys ("Music", "Sound",
-// "Viber" ...) are never touched here.
+// size, subtitles, reduced motion, high-contrast markers and the window mode. The game's own settings keys
+// ("Music", "Sound", "Viber" ...) are never touched here.
 #pragma once
 
 #include <string>
@@ -23,7 +23,7 @@ public:
     static constexpr const char* kTextScale = "pillion.textScale";          // int: percent
     static constexpr const char* kReducedMotion = "pillion.reducedMotion";  // "On" / "Off"
     static constexpr const char* kFullscreen = "pillion.fullscreen";
-    static constexpr const char* kSubtitles = "pillion.subtitles";  // "On" / "Off"; on when not stored
-    static constexpr const char* kSubtitleSize =
-        "pillion.subtitleSize";  // int: percent        // "On" / "Off"
+    static constexpr const char* kSubtitles = "pillion.subtitles";        // "On" / "Off"; on when not stored
+    static constexpr const char* kSubtitleSize = "pillion.subtitleSize";  // int: percent
+    static constexpr const char* kHighContrast = "pillion.highContrast";  // "On" / "Off"
 };

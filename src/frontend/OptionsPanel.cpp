@@ -91,9 +91,7 @@ void OptionsPanel::StepText(int direction) {
 }
 
 void OptionsPanel::ToggleSubtitles() {
-    bool& on = platform::engine().accessibility().subtitles;
-    on = !on;
-    changed();
+    flip(platform::engine().accessibility().subtitles);
 }
 
 void OptionsPanel::StepSubtitles(int direction) {
@@ -104,15 +102,15 @@ void OptionsPanel::StepSubtitles(int direction) {
 }
 
 void OptionsPanel::ToggleMotion() {
-    bool& m = platform::engine().accessibility().reducedMotion;
-    m = !m;
-    changed();
+    flip(platform::engine().accessibility().reducedMotion);
+}
+
+void OptionsPanel::ToggleContrast() {
+    flip(platform::engine().accessibility().highContrast);
 }
 
 void OptionsPanel::ToggleWindow() {
-    bool& f = platform::engine().accessibility().fullscreen;
-    f = !f;
-    changed();
+    flip(platform::engine().accessibility().fullscreen);
 }
 
 void OptionsPanel::ResetControls() {
@@ -135,6 +133,11 @@ void OptionsPanel::endCapture() {
     captureAction = -1;
     platform::engine().focus().suspended = false;
     refresh();
+}
+
+void OptionsPanel::flip(bool& setting) {
+    setting = !setting;
+    changed();
 }
 
 void OptionsPanel::changed() {
@@ -187,6 +190,7 @@ void OptionsPanel::refresh() {
     if (motionValue) motionValue->text = e.accessibility().reducedMotion ? "ON" : "OFF";
     if (subtitlesValue) subtitlesValue->text = e.accessibility().subtitles ? "ON" : "OFF";
     if (subtitleSizeValue) subtitleSizeValue->text = percent(e.accessibility().subtitleScale);
+    if (contrastValue) contrastValue->text = e.accessibility().highContrast ? "ON" : "OFF";
     if (windowValue) windowValue->text = e.accessibility().fullscreen ? "FULLSCREEN" : "WINDOWED";
     const Controls& c = e.controls();
     for (int i = 0; i < Controls::kActions; ++i) {

@@ -1,8 +1,8 @@
 // OptionsPanel: the options, opened from the main menu and the pause panel. The three settings toggles (with
 // the menu's keys and behaviour, through `toggleSetting`), the riding controls for keyboard and gamepad
 // (press a binding, then the new key or button; Escape cancels; a conflict swaps; reset to defaults), the
-// steering sensitivity, the text size, subtitles and their size, reduced motion and the window mode. Every
-// change is applied at once and stored (GameOptions).
+// steering sensitivity, the text size, subtitles and their size, reduced motion, high-contrast markers and
+// the window mode. Every change is applied at once and stored (GameOptions).
 #pragma once
 
 #include <array>
@@ -35,6 +35,7 @@ public:
     platform::ui::Label* motionValue = nullptr;
     platform::ui::Label* subtitlesValue = nullptr;
     platform::ui::Label* subtitleSizeValue = nullptr;
+    platform::ui::Label* contrastValue = nullptr;
     platform::ui::Label* windowValue = nullptr;
     platform::ui::Label* hint = nullptr;  // what a press does now ("Press a key for THROTTLE ...")
     std::array<Row, platform::Controls::kActions> rows{};
@@ -50,6 +51,7 @@ public:
     void ToggleMotion();
     void ToggleSubtitles();
     void StepSubtitles(int direction);
+    void ToggleContrast();
     void ToggleWindow();
     // Waits for the next key (slot 0 or 1) or gamepad control (slot -1) for `action`.
     void Bind(platform::Action action, int slot);
@@ -63,6 +65,7 @@ private:
     void refresh();
     void endCapture();
     void changed();
+    void flip(bool& setting);
 
     int captureAction = -1;
     int captureSlot = 0;

@@ -1,6 +1,6 @@
 // Accessibility: how the player wants the game shown, owned by the engine (`engine().accessibility()`), set
 // by the game's options and read where it applies (the UI pass scales text, the cut-scene camera holds
-// still, the window follows the wanted window mode).
+// still, the window follows the wanted window mode, the minimap and the guides pick their palette).
 #pragma once
 
 namespace platform {
@@ -13,6 +13,7 @@ struct Accessibility {
     bool fullscreen = false;     // the window mode the player chose (the window follows it when it changes)
     bool subtitles = true;       // spoken lines are shown as text (SubtitleView)
     float subtitleScale = 1;     // the subtitles' size, on top of the text scale
+    bool highContrast = false;   // markers and the route in a palette of strong colours with dark outlines
 };
 
 }  // namespace platform

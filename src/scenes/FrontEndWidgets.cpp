@@ -171,19 +171,20 @@ OptionsPanel* optionsPanel(Scene& scene, GameObject* parent, platform::AudioSour
         clicks(b, click);
         return b;
     };
-    auto rowLabel = [&](const std::string& name, const std::string& text, Vec2 at, float width) {
-        Label* l = label(scene, card, name, text, kTopLeft, at, {width, 64}, 32, palette::kText);
+    // A row's title, as tall as the buttons beside it so the two line up.
+    auto rowLabel = [&](const std::string& name, const std::string& text, Vec2 at, Vec2 size) {
+        Label* l = label(scene, card, name, text, kTopLeft, at, size, 32, palette::kText);
         l->alignment = platform::ui::Align::Left;
         return l;
     };
 
     // Left: the settings, the ride's feel and how things are shown, a row each.
-    constexpr float kLeft = 50, kValue = 380, kRow0 = 150, kStep = 70;
-    constexpr Vec2 kToggle{250, 58}, kStepButton{58, 58};
+    constexpr float kLeft = 50, kValue = 380, kRow0 = 140, kStep = 64;
+    constexpr Vec2 kToggle{250, 54}, kStepButton{54, 54};
     auto toggle = [&](int row, const std::string& title, const std::string& name,
                       std::function<void()> press) {
         float y = kRow0 + float(row) * kStep;
-        rowLabel(name + "Label", title, {kLeft, y}, 320);
+        rowLabel(name + "Label", title, {kLeft, y}, {320, kToggle.y});
         Button* b = small(name, "", {kValue, y}, kToggle, palette::kSecondary);
         b->addListener(std::move(press));
         // The value is the button's caption, kept up to date by the panel.
@@ -194,13 +195,13 @@ OptionsPanel* optionsPanel(Scene& scene, GameObject* parent, platform::AudioSour
     auto stepper = [&](int row, const std::string& title, const std::string& name,
                        void (OptionsPanel::*step)(int)) {
         float y = kRow0 + float(row) * kStep;
-        rowLabel(name + "Label", title, {kLeft, y}, 320);
+        rowLabel(name + "Label", title, {kLeft, y}, {320, kToggle.y});
         small(name + "Down", "-", {kValue, y}, kStepButton, palette::kNeutral)->addListener([options, step] {
             (options->*step)(-1);
         });
-        Label* value = label(scene, card, name + "Value", "100 %", kTopLeft, {kValue + 62, y}, {126, 58}, 34,
+        Label* value = label(scene, card, name + "Value", "100 %", kTopLeft, {kValue + 60, y}, {130, 54}, 34,
                              palette::kText);
-        small(name + "Up", "+", {kValue + 192, y}, kStepButton, palette::kNeutral)
+        small(name + "Up", "+", {kValue + 196, y}, kStepButton, palette::kNeutral)
             ->addListener([options, step] { (options->*step)(1); });
         return value;
     };
@@ -215,21 +216,23 @@ OptionsPanel* optionsPanel(Scene& scene, GameObject* parent, platform::AudioSour
     options->subtitleSizeValue = stepper(6, "SUBTITLE SIZE", "SubtitleSize", &OptionsPanel::StepSubtitles);
     options->motionValue =
         toggle(7, "REDUCED MOTION", "ReducedMotion", [options] { options->ToggleMotion(); });
-    options->windowValue = toggle(8, "WINDOW", "WindowMode", [options] { options->ToggleWindow(); });
+    options->contrastValue =
+        toggle(8, "HIGH CONTRAST", "HighContrast", [options] { options->ToggleContrast(); });
+    options->windowValue = toggle(9, "WINDOW", "WindowMode", [options] { options->ToggleWindow(); });
 
     // Right: the riding controls, two keys and a controller button each.
-    constexpr float kActionX = 690, kKey1 = 945, kKey2 = 1090, kPad = 1235;
+    constexpr float kActionX = 690, kKey1 = 945, kKey2 = 1090, kPad = 1235, kActionRow0 = 190;
     for (auto [x, text] : {std::pair{kKey1, "KEY"}, {kKey2, "KEY"}, {kPad, "PAD"}})
-        label(scene, card, std::string("Heading") + text, text, kTopLeft, {x, kRow0 - 10}, {135, 40}, 30,
-              palette::kMuted);
+        label(scene, card, std::string("Heading") + text, text, kTopLeft, {x, kActionRow0 - 50}, {135, 40},
+              30, palette::kMuted);
     const char* actionTitles[] = {"THROTTLE",   "BRAKE",   "STEER LEFT", "STEER RIGHT",
                                   "HAND BRAKE", "RECOVER", "PAUSE"};
     const char* actionNames[] = {"Throttle",  "Brake",   "SteerLeft", "SteerRight",
                                  "Handbrake", "Recover", "Pause"};
     for (int i = 0; i < platform::Controls::kActions; ++i) {
-        float y = kRow0 + 40 + i * 74.f;
+        float y = kActionRow0 + float(i) * 74;
         auto action = platform::Action(i);
-        rowLabel(std::string("Action") + actionNames[i], actionTitles[i], {kActionX, y}, 250);
+        rowLabel(std::string("Action") + actionNames[i], actionTitles[i], {kActionX, y}, {250, 60});
         OptionsPanel::Row& row = options->rows[size_t(i)];
         for (int slot = 0; slot < 2; ++slot) {
             row.keys[size_t(slot)] =
@@ -241,12 +244,12 @@ OptionsPanel* optionsPanel(Scene& scene, GameObject* parent, platform::AudioSour
                         palette::kNeutral, 28);
         row.pad->addListener([options, action] { options->Bind(action, -1); });
     }
-    small("ResetControls", "RESET CONTROLS", {kActionX + 255, kRow0 + 40 + 7 * 74.f + 8}, {425, 64},
+    small("ResetControls", "RESET CONTROLS", {kActionX + 255, kActionRow0 + 7 * 74.f + 8}, {425, 64},
           palette::kDanger)
         ->addListener([options] { options->ResetControls(); });
 
     options->hint =
-        label(scene, card, "OptionsHint", "", kTop, {0, 788}, {kCard.x - 140, 44}, 32, palette::kMuted);
+        label(scene, card, "OptionsHint", "", kTop, {0, 794}, {kCard.x - 140, 44}, 32, palette::kMuted);
     Button* close =
         cardButton(scene, card, "CloseOptionsPanel", "CLOSE", {0, -16}, {340, 100}, palette::kPrimary);
     clicks(close, click);

@@ -18,6 +18,7 @@ struct MinimapState {
     std::string targetTag;
     std::vector<Vec2> route;
     Color routeShade;
+    std::vector<Vec2> stops;
 };
 
 MinimapState& state() {
@@ -58,6 +59,13 @@ void Minimap::setRoads(std::shared_ptr<const RoadGraph> roads) {
 }
 std::shared_ptr<const RoadGraph> Minimap::roads() {
     return state().roads;
+}
+
+void Minimap::setStops(std::vector<Vec2> points) {
+    state().stops = std::move(points);
+}
+const std::vector<Vec2>& Minimap::stops() {
+    return state().stops;
 }
 
 void Minimap::setTargetTag(std::string tag) {

@@ -29,6 +29,9 @@ public:
     // The roads to draw (set by the scene's RoadNetwork), or nullptr.
     static void setRoads(std::shared_ptr<const RoadGraph> roads);
     static std::shared_ptr<const RoadGraph> roads();
+    // Where the city's stops are (world x/z), drawn as small squares; set while a MapStops component lives.
+    static void setStops(std::vector<Vec2> points);
+    static const std::vector<Vec2>& stops();
     // The tag of the objects the player is sent to (the game's task targets): the one active now stands out.
     static void setTargetTag(std::string tag);
     static const std::string& targetTag();

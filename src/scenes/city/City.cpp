@@ -7,6 +7,7 @@
 #include "platform/Mesh.h"
 #include "platform/Scene.h"
 #include "platform/ai/RoadNetwork.h"
+#include "platform/minimap/MapStops.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "scenes/city/CityLayout.h"
 
@@ -183,6 +184,8 @@ void build(Scene& scene) {
     GameObject* city = scene.createObject("City");
     city->transform().localPosition = {0, kStreetHeight, 0};
     city->addComponent<RoadNetwork>()->graph = c.roads;
+    auto* stops = city->addComponent<platform::MapStops>();
+    for (const BusStop& s : c.busStops) stops->points.emplace_back(s.shelter.x, s.shelter.z);
 
     meshObject(scene, city, "Ground", groundMesh(c));
     meshObject(scene, city, "Roads", roadMesh(c));

@@ -44,7 +44,9 @@ void RouteGuide::lateUpdate() {
                t = target->transform().position();
     plan.update(*roads->graph, {p.x, p.z}, {f.x, f.z}, {t.x, t.z});
     const platform::Route& route = plan.route();
-    platform::Minimap::setRoute(route.between(plan.progress(), route.length()), kRouteColor);
+    platform::Minimap::setRoute(
+        route.between(plan.progress(), route.length()),
+        platform::engine().accessibility().highContrast ? kRouteColorHighContrast : kRouteColor);
     // The chevrons stand still on the road; their fade follows the bike, a metre at a time.
     if (plan.plans() != builtPlan || std::abs(plan.progress() - builtAt) >= 1.f)
         rebuildRibbon(roads->graph->height);

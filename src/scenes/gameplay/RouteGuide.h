@@ -19,8 +19,10 @@ struct Mesh;
 
 namespace scenes::gameplay {
 
-// The route's colour, on the road and on the map.
+// The route's colour, on the road and on the map; on the high-contrast map (black ground, white bike, yellow
+// target) a deeper blue, apart from both in lightness.
 inline const platform::Color kRouteColor = platform::Color::rgb(0.15f, 0.85f, 1.0f);
+inline const platform::Color kRouteColorHighContrast = platform::Color::rgb(0.1f, 0.5f, 1.0f);
 
 class RouteGuide : public platform::Component {
 public:
