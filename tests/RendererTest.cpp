@@ -13,6 +13,7 @@
 #include "platform/bike/MotorbikeController.h"
 #include "platform/minimap/Minimap.h"
 #include "platform/render/Icons.h"
+#include "platform/render/TextureAtlas.h"
 #include "platform/sdl/MinimapView.h"
 #include "platform/sdl/Window.h"
 #include "platform/ui/Canvas.h"
@@ -84,6 +85,36 @@ TEST_F(RendererTest, DrawsLitMeshesInFrontOfTheSkyAtStreetHeight) {
         EXPECT_LT(mid.y, 60);
         EXPECT_LT(mid.z, 60);
     }
+}
+
+TEST_F(RendererTest, TexturedWallsShowTheirAtlasTileRepeatedBesideUntexturedOnes) {
+    start([](Scene& s) {
+        s.lighting.fogStart = 1000;
+        s.lighting.fogEnd = 2000;
+        camera(s, {0, 0, -10}, {0, 0, 0});
+        // A tile red on its left half and yellow on its right, laid twice across a wall 20 m wide that faces
+        // the camera: from the screen's right edge (its u = 0) red, yellow, red, yellow.
+        UvRect tile = render::TextureAtlas::current().add("halves", 64, 64, [](render::Image& img) {
+            img.fill(Color::rgb(1, 0, 0));
+            img.rect(32, 0, 32, 64, Color::rgb(1, 1, 0));
+        });
+        auto wall = std::make_shared<Mesh>();
+        wall->addTiledQuad({10, -10, 0}, {-20, 0, 0}, {0, 20, 0}, {10, 20}, tile, Color{}, Color{});
+        // An untextured white box in front, lower down: the atlas's plain corner keeps it white.
+        wall->addBox({0, -1, -2}, {2, 1, 1}, Color::rgb(1, 1, 1));
+        auto* r = s.createObject("Wall")->addComponent<MeshRenderer>();
+        r->mesh = wall;
+        r->unlit = true;
+    });
+    window->step(1.0 / 60);
+    ui::Pixels px = window->capture();
+    const Vec3 red{255, 0, 0}, yellow{255, 255, 0};
+    // World x = 7.5, 2.5, -2.5, -7.5 at a 60 degree field of view, 10 m away.
+    const int columns[] = {640 + 468, 640 + 156, 640 - 156, 640 - 468};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(near(average(px, {columns[i] - 30, 200, 60, 60}), i % 2 ? yellow : red, 6))
+            << "stripe " << i;
+    EXPECT_TRUE(near(average(px, {620, 430, 40, 20}), {255, 255, 255}, 6)) << "the untextured box";
 }
 
 TEST_F(RendererTest, UiPanelsLabelsAndFadeOverlayDrawOnTop) {

@@ -1,5 +1,6 @@
 #include "platform/Mesh.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -9,12 +10,18 @@ void Mesh::clear() {
     positions.clear();
     normals.clear();
     colors.clear();
+    uvs.clear();
     indices.clear();
     ++version;
 }
 
 void Mesh::append(const Mesh& other, const Mat4& m) {
     auto base = static_cast<std::uint32_t>(positions.size());
+    if (!other.uvs.empty()) {
+        uvs.resize(positions.size());
+        uvs.insert(uvs.end(), other.uvs.begin(), other.uvs.end());
+        uvs.resize(positions.size() + other.positions.size());
+    }
     glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(m)));
     for (size_t i = 0; i < other.positions.size(); ++i) {
         positions.push_back(Vec3(m * Vec4(other.positions[i], 1)));
@@ -43,6 +50,46 @@ void Mesh::addQuad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, c
     }
     for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(base + i);
     ++version;
+}
+
+void Mesh::addQuad(const Vec3 (&p)[4], const Color (&c)[4], const UvRect& uv) {
+    auto base = static_cast<std::uint32_t>(positions.size());
+    uvs.resize(positions.size());
+    Vec3 n = glm::normalize(glm::cross(p[1] - p[0], p[2] - p[0]));
+    if (!std::isfinite(n.x)) n = Vec3(0, 1, 0);
+    const Vec2 corner[4] = {uv.at(0, 1), uv.at(1, 1), uv.at(1, 0), uv.at(0, 0)};
+    for (int i = 0; i < 4; ++i) {
+        positions.push_back(p[i]);
+        normals.push_back(n);
+        colors.push_back({c[i].r, c[i].g, c[i].b, c[i].a});
+        uvs.push_back(corner[i]);
+    }
+    for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(base + i);
+    ++version;
+}
+
+void Mesh::addTiledQuad(const Vec3& origin, const Vec3& across, const Vec3& up, Vec2 tile, const UvRect& uv,
+                        const Color& foot, const Color& top) {
+    const float width = glm::length(across), height = glm::length(up);
+    if (width <= 0 || height <= 0 || tile.x <= 0 || tile.y <= 0) return;
+    const Vec3 du = across / width, dv = up / height;
+    auto shade = [&](float t) {
+        return Color::rgb(foot.r + (top.r - foot.r) * t, foot.g + (top.g - foot.g) * t,
+                          foot.b + (top.b - foot.b) * t, foot.a + (top.a - foot.a) * t);
+    };
+    // Less than a millimetre left over is no repeat of its own.
+    for (float v0 = 0; v0 < height - 1e-3f; v0 += tile.y) {
+        const float v1 = std::min(v0 + tile.y, height);
+        const Color lo = shade(v0 / height), hi = shade(v1 / height);
+        for (float u0 = 0; u0 < width - 1e-3f; u0 += tile.x) {
+            const float u1 = std::min(u0 + tile.x, width);
+            // The tile's texels from its bottom edge up, and from its left edge across.
+            UvRect part{uv.at(0, 1 - (v1 - v0) / tile.y), uv.at((u1 - u0) / tile.x, 1)};
+            const Vec3 corners[4] = {origin + du * u0 + dv * v0, origin + du * u1 + dv * v0,
+                                     origin + du * u1 + dv * v1, origin + du * u0 + dv * v1};
+            addQuad(corners, {lo, lo, hi, hi}, part);
+        }
+    }
 }
 
 void Mesh::addBox(const Vec3& center, const Vec3& size, const Color& color) {

@@ -1,5 +1,6 @@
-// Mesh: triangles built in code (boxes, cylinders, road strips ...) with per-vertex colours, and
-// MeshRenderer, the component that draws one with a material colour. The renderer uploads a mesh once and
+// Mesh: triangles built in code (boxes, cylinders, road strips ...) with per-vertex colours and texture
+// coordinates into the texture atlas (render::TextureAtlas), and MeshRenderer, the component that draws one
+// with a material colour. The renderer uploads a mesh once and
 // keeps it while any renderer holds it; `version` tells it when a mesh was rebuilt.
 //
 // Winding: every builder here winds its triangles counter-clockwise seen from the side its normals face, and
@@ -15,10 +16,21 @@
 
 namespace platform {
 
+// A tile's rectangle in the texture atlas: `min` at the tile's top-left texel corner, `max` at the
+// bottom-right.
+struct UvRect {
+    Vec2 min{0}, max{0};
+    // The point at (u, v) across the tile: (0, 0) its top-left, (1, 1) its bottom-right.
+    Vec2 at(float u, float v) const { return min + (max - min) * Vec2(u, v); }
+};
+
 struct Mesh {
     std::vector<Vec3> positions;
     std::vector<Vec3> normals;
     std::vector<Vec4> colors;  // per vertex, multiplied with the material colour
+    // Per vertex, atlas coordinates. May be shorter than `positions`: the missing ones are (0, 0), where the
+    // atlas is plain white, so the untextured builders below add none.
+    std::vector<Vec2> uvs;
     std::vector<std::uint32_t> indices;
     int version = 0;
 
@@ -33,6 +45,15 @@ struct Mesh {
     void addSphere(const Vec3& center, float radius, const Color& color, int segments = 10);
     // Appends a flat quad given its four corners (counter-clockwise seen from above), normal up.
     void addQuad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Color& color);
+    // The same with a texture: `a` takes the tile's bottom-left, `b` bottom-right, `c` top-right and `d`
+    // top-left (a wall given counter-clockwise from outside, from its foot, shows the tile upright); `colors`
+    // per corner in the same order (a darker foot, say).
+    void addQuad(const Vec3 (&corners)[4], const Color (&colors)[4], const UvRect& uv);
+    // A textured rectangle from `origin` along `across` and `up`, with the tile repeated every
+    // `tile` metres (x across, y up): cut into one quad per repeat, the last ones showing part of the tile,
+    // so no repeat is wrapped in the shader. The colour goes from `foot` along the origin's edge to `top`.
+    void addTiledQuad(const Vec3& origin, const Vec3& across, const Vec3& up, Vec2 tile, const UvRect& uv,
+                      const Color& foot, const Color& top);
 
     static std::shared_ptr<Mesh> box(const Vec3& size, const Color& color = Color{});
 };

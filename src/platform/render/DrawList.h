@@ -17,8 +17,10 @@ struct Mesh;
 
 namespace platform::render {
 
-// How a draw is shaded. Textures, when they come, are regions of one atlas (an atlas rectangle here), so a
-// material change never rebinds a texture.
+class TextureAtlas;
+
+// How a draw is shaded. Textures are tiles of the one atlas (the mesh's UVs point into it), so a material
+// change never rebinds a texture.
 struct Material {
     Color color = Color::rgb(1, 1, 1);  // multiplied with the vertex colours
     bool unlit = false;                 // emissive: neither sun nor ambient
@@ -73,6 +75,7 @@ struct DrawList {
     Vec3 eye{0};
     Color clear;
     SceneLighting lighting;
+    TextureAtlas* atlas = nullptr;  // the engine's; a backend uploads it when its version is new
     // Opaque items front to back, then transparent ones back to front.
     std::vector<DrawItem> items;
     size_t opaqueCount = 0;

@@ -1,5 +1,7 @@
 #include "platform/render/NullBackend.h"
 
+#include "platform/render/TextureAtlas.h"
+
 namespace platform::render {
 
 void NullBackend::draw(const DrawList& list, int w, int h) {
@@ -8,6 +10,10 @@ void NullBackend::draw(const DrawList& list, int w, int h) {
     ++frameCount;
     recorded.clear();
     last = {};
+    if (list.atlas && list.atlas->version() != atlasVersion) {
+        atlasVersion = list.atlas->version();
+        ++last.atlasUploads;
+    }
     for (size_t i = 0; i < list.items.size(); ++i) {
         const DrawItem& d = list.items[i];
         recorded.push_back({d.mesh->id, d.pass, d.distance, d.count / 3, d.material, Vec3(d.model[3])});

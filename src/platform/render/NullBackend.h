@@ -1,6 +1,7 @@
 // NullBackend: a RenderBackend that draws nothing and records what it was given, item by item in the order a
 // real backend submits it; its stats count draw calls as the GL backend makes them (runs of one object's
-// cells go in one call, a UI batch in one call).
+// cells go in one call, a UI batch in one call). It keeps the texture atlas's bookkeeping as the GL backend
+// does (an upload counted when it sees a new version) without painting its pixels.
 #pragma once
 
 #include <vector>
@@ -36,6 +37,7 @@ public:
     const std::vector<Call>& calls() const { return recorded; }
     int frames() const { return frameCount; }
     int width = 0, height = 0;
+    int atlasVersion = -1;  // the atlas version last "uploaded"
 
 private:
     std::vector<Call> recorded;

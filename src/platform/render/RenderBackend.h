@@ -14,6 +14,7 @@ public:
         int drawCalls = 0;
         long triangles = 0;
         int meshesUploaded = 0;  // meshes sent to the device in this frame (first sight or a new version)
+        int atlasUploads = 0;    // the texture atlas sent in this frame (first sight or a new version)
     };
 
     virtual ~RenderBackend() = default;

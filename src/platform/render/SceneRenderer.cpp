@@ -11,6 +11,7 @@
 #include "platform/Mesh.h"
 #include "platform/Scene.h"
 #include "platform/bike/MotorbikeController.h"
+#include "platform/render/TextureAtlas.h"
 
 namespace platform::render {
 
@@ -89,6 +90,7 @@ void SceneRenderer::build(Engine& engine, float alpha, DrawList& list) {
     list.clearItems();
     candidates.clear();
     list.lighting = engine.activeScene() ? engine.activeScene()->lighting : SceneLighting{};
+    list.atlas = &engine.state<TextureAtlas>();
     Camera* cam = Camera::main();
     list.clear = cam ? cam->clearColor : list.lighting.sky;
     list.hasCamera = cam != nullptr;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/Mesh.h"
+#include "platform/render/TextureAtlas.h"
 
 namespace platform::sdl {
 
@@ -31,11 +32,13 @@ bool softwareRasteriser() {
 
 // Lighting per vertex: faces are flat and the sun is directional, so a face's light is the same at every
 // pixel of it. The fog needs the true distance at each pixel (one ground quad spans the city), which is the
-// length of the interpolated eye-to-vertex vector: no branch, a handful of operations.
+// length of the interpolated eye-to-vertex vector. Each pixel reads the atlas once (untextured meshes read
+// its plain white corner): no branch, a handful of operations.
 const char* kVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMat;
@@ -47,7 +50,9 @@ uniform vec3 uAmbient;
 uniform vec3 uEye;
 out vec4 vColor;
 out vec3 vEyeToVertex;
+out vec2 vUv;
 void main() {
+    vUv = aUv;
     vec4 w = uModel * vec4(aPos, 1.0);
     vec4 base = aColor * uColor;
     float diffuse = max(dot(normalize(uNormalMat * aNormal), -uSunDir), 0.0);
@@ -61,12 +66,15 @@ void main() {
 const char* kFragment = R"(
 in vec4 vColor;
 in vec3 vEyeToVertex;
+in vec2 vUv;
+uniform sampler2D uAtlas;
 uniform vec3 uFogColor;
 uniform vec2 uFog;  // fog factor = distance * x + y
 layout(location = 0) out vec4 oColor;
 void main() {
+    vec4 c = texture(uAtlas, vUv) * vColor;
     float f = clamp(length(vEyeToVertex) * uFog.x + uFog.y, 0.0, 1.0);
-    oColor = vec4(mix(vColor.rgb, uFogColor, f), vColor.a);
+    oColor = vec4(mix(c.rgb, uFogColor, f), c.a);
 }
 )";
 
@@ -78,14 +86,16 @@ struct PackedVertex {
     Vec3 position;
     std::int8_t normal[4];
     std::uint8_t color[4];
+    std::uint16_t uv[2];  // atlas coordinates, normalised
 };
-static_assert(sizeof(PackedVertex) == 20);
+static_assert(sizeof(PackedVertex) == 24);
 
 }  // namespace
 
 GlBackend::~GlBackend() {
     endPacing();
     for (auto& [k, g] : gpuMeshes) release(g);
+    if (atlasTexture) glDeleteTextures(1, &atlasTexture);
 }
 
 bool GlBackend::init() {
@@ -101,6 +111,9 @@ bool GlBackend::init() {
     uFogColor = shader.uniform("uFogColor");
     uFog = shader.uniform("uFog");
     uEye = shader.uniform("uEye");
+    shader.use();
+    glUniform1i(shader.uniform("uAtlas"), 0);
+    glUseProgram(0);
     batchLimit = softwareRasteriser() ? kBatchTriangles : 0;
     return true;
 }
@@ -134,14 +147,17 @@ GlBackend::GpuMesh* GlBackend::upload(const render::DrawItem& d) {
     data.reserve(kSlice);
     auto snorm = [](float v) { return std::int8_t(std::lround(std::clamp(v, -1.f, 1.f) * 127.f)); };
     auto unorm = [](float v) { return std::uint8_t(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
+    auto unorm16 = [](float v) { return std::uint16_t(std::lround(std::clamp(v, 0.f, 1.f) * 65535.f)); };
     for (size_t start = 0; start < m.positions.size(); start += kSlice) {
         data.clear();
         for (size_t i = start; i < std::min(start + kSlice, m.positions.size()); ++i) {
             Vec3 n = i < m.normals.size() ? m.normals[i] : Vec3(0, 1, 0);
             Vec4 c = i < m.colors.size() ? m.colors[i] : Vec4(1);
+            Vec2 uv = i < m.uvs.size() ? m.uvs[i] : Vec2(0);
             data.push_back({m.positions[i],
                             {snorm(n.x), snorm(n.y), snorm(n.z), 0},
-                            {unorm(c.x), unorm(c.y), unorm(c.z), unorm(c.w)}});
+                            {unorm(c.x), unorm(c.y), unorm(c.z), unorm(c.w)},
+                            {unorm16(uv.x), unorm16(uv.y)}});
         }
         glBufferSubData(GL_ARRAY_BUFFER, GLintptr(start * sizeof(PackedVertex)),
                         GLsizeiptr(data.size() * sizeof(PackedVertex)), data.data());
@@ -159,11 +175,37 @@ GlBackend::GpuMesh* GlBackend::upload(const render::DrawItem& d) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           reinterpret_cast<void*>(offsetof(PackedVertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_UNSIGNED_SHORT, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(PackedVertex, uv)));
     glBindVertexArray(0);
     g.owner = p.owner;
     g.version = p.version;
     ++frameStats.meshesUploaded;
     return &g;
+}
+
+void GlBackend::uploadAtlas(render::TextureAtlas& atlas) {
+    if (atlasTexture && atlas.version() == atlasVersion) return;
+    if (!atlasTexture) glGenTextures(1, &atlasTexture);
+    glBindTexture(GL_TEXTURE_2D, atlasTexture);
+    const std::vector<render::Image>& levels = atlas.levels();
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    for (size_t l = 0; l < levels.size(); ++l)
+        glTexImage2D(GL_TEXTURE_2D, GLint(l), GL_RGBA8, levels[l].width, levels[l].height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, levels[l].rgba.data());
+    // The levels the atlas made, no more (smaller ones would mix tiles); no anisotropic filtering, which a
+    // software rasteriser pays for in every pixel.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(levels.size()) - 1);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // The driver holds its copy now.
+    atlas.releasePixels();
+    atlasVersion = atlas.version();
+    ++frameStats.atlasUploads;
 }
 
 void GlBackend::submit(const render::DrawList& list, size_t begin, size_t end) {
@@ -254,6 +296,11 @@ void GlBackend::draw(const render::DrawList& list, int width, int height) {
     if (!list.hasCamera) return;
 
     const SceneLighting& l = list.lighting;
+    // A list made without an atlas still samples white.
+    if (!list.atlas && !fallbackAtlas) fallbackAtlas = std::make_unique<render::TextureAtlas>();
+    uploadAtlas(list.atlas ? *list.atlas : *fallbackAtlas);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, atlasTexture);
     shader.use();
     glUniformMatrix4fv(uViewProj, 1, GL_FALSE, glm::value_ptr(list.viewProj));
     Vec3 sun = glm::normalize(l.sunDirection);
@@ -280,6 +327,7 @@ void GlBackend::draw(const render::DrawList& list, int width, int height) {
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
+    glBindTexture(GL_TEXTURE_2D, 0);
 
     if (frameCounter % 120 == 0)
         for (auto it = gpuMeshes.begin(); it != gpuMeshes.end();) {

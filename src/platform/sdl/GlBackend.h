@@ -1,6 +1,7 @@
 // GlBackend: draws a DrawList with OpenGL 3.3 core / GLES 3.0. Uploads each prepared mesh once per version
 // and drops it when its mesh is gone; one shader for every 3D draw, lit and fogged per vertex; back faces
-// culled; uniforms set only where they change from one draw to the next.
+// culled; uniforms set only where they change from one draw to the next. The texture atlas is one texture,
+// uploaded with its mip levels when its version is new (once, as a rule) and bound for the whole pass.
 //
 // On a software rasteriser (llvmpipe) the draws go in batches of a few thousand triangles with at most one
 // batch drawing while the next is binned (see pace()), which bounds the driver's memory.
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "platform/render/RenderBackend.h"
+#include "platform/render/TextureAtlas.h"
 #include "platform/sdl/GlUiPass.h"
 #include "platform/sdl/ShaderProgram.h"
 
@@ -41,6 +43,7 @@ private:
 
     GpuMesh* upload(const render::DrawItem& d);
     void release(GpuMesh& g);
+    void uploadAtlas(render::TextureAtlas& atlas);
     void submit(const render::DrawList& list, size_t begin, size_t end);
     void pace(int triangles);
     void endPacing();
@@ -53,6 +56,9 @@ private:
     std::unordered_map<unsigned, GpuMesh> gpuMeshes;  // by PreparedMesh id
     std::vector<int> counts;                          // one multi-draw's index ranges
     std::vector<const void*> offsets;
+    unsigned atlasTexture = 0;
+    std::unique_ptr<render::TextureAtlas> fallbackAtlas;
+    int atlasVersion = -1;
     Stats frameStats;
     long frameCounter = 0;
     bool mirrored = false;  // the view turns winding round
