@@ -1,10 +1,11 @@
-// levelManager: which mission starts, the briefing and the freeze, the audio settings, the out-of-range
-// fallback, the menu music and the quit event.
+// levelManager: which mission starts, the briefing and the freeze, the audio settings (also as heard through
+// the real mixer), the out-of-range fallback, the menu music and the quit event.
 #include <gtest/gtest.h>
 
 #include "frontend/BGMLoop.h"
 #include "frontend/PrefKeys.h"
 #include "platform/Log.h"
+#include "platform/sdl/SdlAudio.h"
 #include "platform/ui/Label.h"
 #include "support/GameplayHarness.h"
 
@@ -93,6 +94,57 @@ TEST_P(SetSettingsTest, AppliesMusicToBothSourcesAndSoundToTheGlobalPause) {
     EXPECT_EQ(platform::services().audio->paused(), c.paused);
     EXPECT_EQ(prefs.getString(prefkeys::kMusic), *c.music ? c.music : "On");
     EXPECT_EQ(prefs.getString(prefkeys::kSound), *c.sound ? c.sound : "On");
+}
+
+// The settings heard through the real mixer (offline, no device), on the riding scene with the bike idling:
+// music off leaves only the effects (engine, city ambience), sound off only the music and the horns. Each
+// part is measured alone: the other part's sources stopped, and the music restarted for its turn.
+TEST(LevelManagerTest, MusicOffSilencesTheMusicSoundOffTheEffects) {
+    struct Case {
+        const char* music;
+        const char* sound;
+        bool musicHeard, effectsHeard;
+    } cases[] = {{"On", "On", true, true},
+                 {"Off", "On", false, true},
+                 {"On", "Off", true, false},
+                 {"Off", "Off", false, false}};
+    for (const Case& c : cases) {
+        Gameplay g(1);
+        auto owned = std::make_unique<platform::sdl::SdlAudio>(false);
+        platform::sdl::SdlAudio* mixer = owned.get();
+        g.engine.services().audio = std::move(owned);
+        g.audio = nullptr;
+        auto& prefs = *platform::services().prefs;
+        prefs.setString(prefkeys::kMusic, c.music);
+        prefs.setString(prefkeys::kSound, c.sound);
+        g.start();
+        g.dismissBriefing();
+        g.engine.runFrames(10);
+        auto rms = [&] {
+            std::vector<float> out(size_t(0.5 * platform::sdl::SdlAudio::kRate) * 2);
+            mixer->mix(out.data(), int(out.size() / 2));
+            double sum = 0;
+            for (float v : out) sum += double(v) * v;
+            return std::sqrt(sum / double(out.size()));
+        };
+        std::vector<platform::AudioSource*> music, effects;
+        for (platform::GameObject* o : g.engine.allObjects())
+            for (auto* s : o->getComponents<platform::AudioSource>())
+                (o->name == "GamePlayBGM" || o->name == "TrafficHorns" ? music : effects).push_back(s);
+        ASSERT_EQ(music.size(), 2u);
+
+        for (auto* s : music) s->stop();
+        g.engine.runFrames(1);
+        double effectsLevel = rms();
+        for (auto* s : effects) s->stop();
+        for (auto* s : music) s->play();
+        g.engine.runFrames(1);
+        double musicLevel = rms();
+        EXPECT_EQ(effectsLevel > 0.01, c.effectsHeard) << c.music << "/" << c.sound << ": " << effectsLevel;
+        EXPECT_EQ(musicLevel > 0.01, c.musicHeard) << c.music << "/" << c.sound << ": " << musicLevel;
+        if (!c.effectsHeard) EXPECT_EQ(effectsLevel, 0) << "silence, not just quiet";
+        if (!c.musicHeard) EXPECT_EQ(musicLevel, 0) << "silence, not just quiet";
+    }
 }
 
 TEST(LevelManagerTest, MenuMusicStopsWhenAMissionStarts) {

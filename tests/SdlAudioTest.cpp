@@ -1,6 +1,6 @@
-// The sound output's mixer, driven offline (mix() on demand, no device) with the game's real WAV clips: what
-// plays, the global pause and the sources that ignore it, volume, pitch, loops, and the engine loop's pitch
-// following the motorbike's revs. Also: no audio device means silence and one log line.
+// The sound output's mixer, driven offline (mix() on demand, no device) with the game's real WAV and Ogg
+// clips: what plays, the global pause and the sources that ignore it, volume, pitch, loops, the long Ogg
+// loops (length, seam, streaming). Also: no audio device means silence and one log line.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,7 +14,6 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
-#include "platform/bike/MotorbikeController.h"
 #include "platform/sdl/SdlAudio.h"
 
 namespace {
@@ -121,24 +120,82 @@ TEST_F(SdlAudioTest, LoopsRunPastTheEndOfTheClip) {
     EXPECT_GT(peak(loop->clip->length), 0.05f);
 }
 
-TEST_F(SdlAudioTest, EngineLoopFollowsTheRevs) {
-    GameObject* bike = engine.activeScene()->createObject("MotorBike");
-    auto* c = bike->addComponent<MotorbikeController>();
-    c->engineRpm = 1200;
-    mixer->update();
-    ASSERT_TRUE(mixer->engineRunning());
-    float idle = mixer->enginePitch();
-    c->engineRpm = 8000;
-    mixer->update();
-    EXPECT_GT(mixer->enginePitch(), idle * 1.5f);
-    EXPECT_GT(peak(0.1), 0.f);
-    // Sound effects off (the global pause) silences the engine too.
-    mixer->setPaused(true);
-    mixer->update();
-    EXPECT_EQ(peak(0.1), 0.f);
-    bike->setActive(false);
-    mixer->update();
-    EXPECT_FALSE(mixer->engineRunning());
+// The music and the city ambience are long Ogg Vorbis loops, streamed: each decodes to its whole length with
+// sound up to its end, and the output runs across the wrap with no step larger than the music's own.
+TEST_F(SdlAudioTest, LongOggClipsDecodeToTheirLengthAndLoopSeamlessly) {
+    struct Case {
+        const char* clip;
+        double seconds;
+    } cases[] = {{"menu_music", 96}, {"gameplay_music", 96}, {"city_ambience", 12}};
+    constexpr int kBlock = 4800;
+    std::vector<float> block(size_t(kBlock) * SdlAudio::kChannels);
+    for (const Case& c : cases) {
+        AudioSource* once = source(c.clip, std::string(c.clip) + "Once");
+        ASSERT_TRUE(once->clip->path.size() > 4 && once->clip->path.ends_with(".ogg")) << c.clip;
+        EXPECT_NEAR(once->clip->length, c.seconds, 1e-3) << c.clip;
+
+        // Played once: it lasts its length, and its last half second is not silence.
+        once->play();
+        long long frames = 0;
+        std::vector<float> lastHalf;
+        while (mixer->voiceCount() > 0 && frames < (c.seconds + 1) * SdlAudio::kRate) {
+            mixer->mix(block.data(), kBlock);
+            engine.runFrames(1);
+            frames += kBlock;
+            if (frames > (c.seconds - 0.6) * SdlAudio::kRate)
+                lastHalf.insert(lastHalf.end(), block.begin(), block.end());
+        }
+        EXPECT_NEAR(double(frames) / SdlAudio::kRate, c.seconds, double(kBlock) / SdlAudio::kRate) << c.clip;
+        double sum = 0;
+        for (float v : lastHalf) sum += double(v) * v;
+        EXPECT_GT(std::sqrt(sum / double(std::max<size_t>(1, lastHalf.size()))), 0.01)
+            << c.clip << " ends early";
+        once->stop();
+        engine.runFrames(1);
+
+        // Looped: the steps between neighbouring output samples across the wrap, against all the others.
+        AudioSource* looped = source(c.clip, std::string(c.clip) + "Loop");
+        looped->loop = true;
+        looped->play();
+        const long long wrap = std::llround(c.seconds * SdlAudio::kRate);
+        std::vector<float> steps;
+        steps.reserve(size_t(wrap) + kBlock * 4);
+        float seam = 0, previous = 0;
+        for (long long at = 0; at < wrap + kBlock * 2; at += kBlock) {
+            mixer->mix(block.data(), kBlock);
+            for (int f = 0; f < kBlock; ++f) {
+                float v = block[size_t(f) * SdlAudio::kChannels];
+                long long i = at + f;
+                float step = std::abs(v - previous);
+                previous = v;
+                if (i == 0) continue;
+                if (std::llabs(i - wrap) <= 1)
+                    seam = std::max(seam, step);
+                else
+                    steps.push_back(step);
+            }
+        }
+        EXPECT_EQ(mixer->voiceCount(), 1) << c.clip;
+        auto p999 = steps.begin() + std::ptrdiff_t(steps.size() * 999 / 1000);
+        std::nth_element(steps.begin(), p999, steps.end());
+        EXPECT_GT(*p999, 0.f) << c.clip;
+        EXPECT_LE(seam, *p999) << c.clip << " clicks where it wraps round";
+        looped->stop();
+        engine.runFrames(1);
+    }
+}
+
+// A streamed clip holds its compressed file, not a minute and a half of samples; a short clip is decoded.
+TEST_F(SdlAudioTest, StreamedClipsCostTheirFileShortOnesTheirSamples) {
+    AudioSource* music = source("menu_music");
+    music->play();
+    size_t file = std::filesystem::file_size(music->clip->path);
+    EXPECT_EQ(mixer->clipBytes(), file);
+    EXPECT_LT(file, 1200u * 1024) << "the package stays small";
+    AudioSource* squeal = source("tyre_squeal", "Squeal");
+    squeal->play();
+    // One second of 22.05 kHz mono, 16-bit.
+    EXPECT_EQ(mixer->clipBytes() - file, 22050u * 2);
 }
 
 TEST(SdlAudioDevice, NoDeviceMeansSilenceAndOneLogLine) {

@@ -3,14 +3,14 @@
 # then measures every file and fails if one is silent, clipped, of the wrong length or clicks at its loop seam.
 #
 # Contents:
-#   helpers      working format, note tracks, mixing, seamless loop rendering
+#   helpers      working format, mixing, seamless loop rendering
 #   effects      click, beep
-#   music        menu_music (calm arpeggio), gameplay_music (upbeat, with drums)
-#   ambience     traffic_horns, engine
+#   ambience     traffic_horns, engine layers, tyre squeal, collision thud, city ambience
 #   voices       passenger lines, one espeak-ng voice each
 #   check        length, level and loop seam of every file
 #
-# All output is mono, 22050 Hz, 16-bit WAV. Runs are repeatable (sox -R): regenerating gives the same bytes.
+# All output is mono, 22050 Hz, 16-bit WAV, but the long city ambience, which is Ogg Vorbis (oggenc, from
+# vorbis-tools). Runs are repeatable (sox -R). The music comes from tools/make-music.sh.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -21,54 +21,11 @@ trap 'rm -rf "$tmp"' EXIT
 
 # --- helpers ------------------------------------------------------------------------------------------------
 
-# Music is built at 48 kHz, where an eighth and a sixteenth at 120 bpm are whole numbers of samples, so
-# concatenated notes never drift; only the finished loop is converted to the output rate.
+# Loops are built at 48 kHz, where the whole-hertz partials of a one-second loop fit exactly; only the
+# finished loop is converted to the output rate.
 work=48000
 wfmt=(-r "$work" -c 1 -e floating-point -b 32)
 ofmt=(-r 22050 -c 1 -e signed-integer -b 16)
-eighth=12000s     # 0.25 s at 120 bpm
-sixteenth=6000s   # 0.125 s
-
-# note FILE LEN SYNTH... : one slot of LEN holding a tone that fades out before the slot ends; "-" is a rest.
-note() {
-    local file=$1 len=$2
-    shift 2
-    if [[ $1 == - ]]; then
-        sox -R -n "${wfmt[@]}" "$file" trim 0 "$len"
-    else
-        sox -R -n "${wfmt[@]}" "$file" synth "$len" "$@" fade q 0.004 "$len" 0.04
-    fi
-}
-
-# track OUT LEN VOL KIND [EFFECT...] -- NOTE... : a line of equal slots, one per note name ("-" rests).
-track() {
-    local outfile=$1 len=$2 vol=$3 kind=$4
-    shift 4
-    local fx=()
-    while [[ $1 != -- ]]; do fx+=("$1"); shift; done
-    shift
-    local parts=() i=0 n
-    for n in "$@"; do
-        local f="$tmp/${outfile##*/}.$i.wav"
-        if [[ $n == - ]]; then note "$f" "$len" -; else note "$f" "$len" "$kind" "$n"; fi
-        parts+=("$f")
-        i=$((i + 1))
-    done
-    sox -R "${parts[@]}" "$outfile" vol "$vol" "${fx[@]}"
-}
-
-# hits OUT LEN PATTERN SOUND : a drum line of LEN slots; "x" in PATTERN plays SOUND (at most LEN), "." rests.
-hits() {
-    local outfile=$1 len=$2 pattern=$3 sound=$4
-    local parts=() i c
-    note "$tmp/rest.wav" "$len" -
-    mix "$tmp/hit.wav" "$tmp/rest.wav" "$sound"
-    for ((i = 0; i < ${#pattern}; i++)); do
-        c=${pattern:i:1}
-        [[ $c == x ]] && parts+=("$tmp/hit.wav") || parts+=("$tmp/rest.wav")
-    done
-    sox -R "${parts[@]}" "$outfile"
-}
 
 # mix OUT IN... : sum the inputs at their own levels (sox -m would scale each down by the input count).
 mix() {
@@ -104,60 +61,6 @@ sox -R "$tmp/tick.wav" "${ofmt[@]}" "$out/click.wav" norm -3
 
 sox -R -n "${ofmt[@]}" "$out/beep.wav" synth 0.15 sine 880 fade q 0.005 0.15 0.02 norm -4
 
-# --- music --------------------------------------------------------------------------------------------------
-
-# Menu: C - Am - F - G, one bar of two seconds each, plucked eighth-note arpeggios over a soft pad and bass.
-track "$tmp/menu_arp.wav" "$eighth" 0.3 pluck -- \
-    C4 G4 C5 E5 G5 E5 C5 G4 \
-    A3 E4 A4 C5 E5 C5 A4 E4 \
-    F3 C4 F4 A4 C5 A4 F4 C4 \
-    G3 D4 G4 B4 D5 B4 G4 D4
-pad_voice() { # pad_voice OUT NOTE... : a two-second sine chord that swells in and out
-    local outfile=$1 parts=() n i=0
-    shift
-    for n in "$@"; do
-        sox -R -n "${wfmt[@]}" "$tmp/padn$i.wav" synth 2 sine "$n" vol 0.3 fade h 0.25 2 0.35
-        parts+=("$tmp/padn$i.wav")
-        i=$((i + 1))
-    done
-    mix "$outfile" "${parts[@]}"
-}
-pad_voice "$tmp/pad1.wav" C4 E4 G4
-pad_voice "$tmp/pad2.wav" A3 C4 E4
-pad_voice "$tmp/pad3.wav" F3 A3 C4
-pad_voice "$tmp/pad4.wav" G3 B3 D4
-sox -R "$tmp/pad1.wav" "$tmp/pad2.wav" "$tmp/pad3.wav" "$tmp/pad4.wav" "$tmp/menu_pad.wav" vol 0.4
-track "$tmp/menu_bass.wav" 24000s 0.25 sine -- C2 C2 A1 A1 F1 F1 G1 G1
-mix "$tmp/menu_raw.wav" "$tmp/menu_arp.wav" "$tmp/menu_pad.wav" "$tmp/menu_bass.wav"
-loop "$tmp/menu_raw.wav" "$out/menu_music.wav" 176400 -4 reverb 45 50 80
-
-# Gameplay: Am - F - C - G with four-on-the-floor kick, backbeat snare, sixteenth hats, an eighth-note bass
-# and a sixteenth-note square lead.
-sox -R -n "${wfmt[@]}" "$tmp/kick.wav" synth 0.22 sine 140:45 vol 0.9 fade q 0.002 0.22 0.18
-sox -R -n "${wfmt[@]}" "$tmp/snare_noise.wav" synth 0.18 whitenoise vol 0.3 highpass 300 lowpass 6000 fade l 0.001 0.18 0.17
-sox -R -n "${wfmt[@]}" "$tmp/snare_body.wav" synth 0.18 sine 190 vol 0.3 fade l 0.001 0.18 0.17
-mix "$tmp/snare.wav" "$tmp/snare_noise.wav" "$tmp/snare_body.wav"
-sox -R -n "${wfmt[@]}" "$tmp/hat.wav" synth 0.04 whitenoise vol 0.3 highpass 7000 fade l 0 0.04 0.038
-hits "$tmp/kicks.wav" "$eighth" "x.x.x.x.x.x.x.x.x.x.x.x.x.x.x.x." "$tmp/kick.wav"
-hits "$tmp/snares.wav" "$eighth" "..x...x...x...x...x...x...x...x." "$tmp/snare.wav"
-hits "$tmp/hats.wav" "$sixteenth" "$(printf '.xxx%.0s' {1..16})" "$tmp/hat.wav"
-track "$tmp/game_bass.wav" "$eighth" 0.3 sawtooth lowpass 700 -- \
-    A1 A2 A1 A2 A1 A2 G1 G2 \
-    F1 F2 F1 F2 F1 F2 E1 E2 \
-    C2 C3 C2 C3 C2 C3 B1 B2 \
-    G1 G2 G1 G2 G1 G2 E2 G2
-track "$tmp/game_lead.wav" "$sixteenth" 0.12 square lowpass 3500 -- \
-    A4 C5 E5 A5 E5 C5 A4 C5 E5 A5 C6 A5 E5 C5 E5 G5 \
-    F4 A4 C5 F5 C5 A4 F4 A4 C5 F5 A5 F5 C5 A4 C5 E5 \
-    C5 E5 G5 C6 G5 E5 C5 E5 G5 C6 E6 C6 G5 E5 G5 B5 \
-    G4 B4 D5 G5 D5 B4 G4 B4 D5 G5 B5 G5 D5 B4 D5 E5
-sox -R "$tmp/kicks.wav" "$tmp/kicks_v.wav" vol 0.5
-sox -R "$tmp/snares.wav" "$tmp/snares_v.wav" vol 0.8
-sox -R "$tmp/hats.wav" "$tmp/hats_v.wav" vol 0.6
-mix "$tmp/game_raw.wav" "$tmp/kicks_v.wav" "$tmp/snares_v.wav" "$tmp/hats_v.wav" "$tmp/game_bass.wav" \
-    "$tmp/game_lead.wav"
-loop "$tmp/game_raw.wav" "$out/gameplay_music.wav" 176400 -3 reverb 20 50 40
-
 # --- ambience -----------------------------------------------------------------------------------------------
 
 # Traffic: a low rumble of filtered white noise (its samples are independent, so the copies join without a
@@ -177,14 +80,64 @@ sox -R "$tmp/horns.wav" "$tmp/horns_far.wav" lowpass 1400
 mix "$tmp/traffic_raw.wav" "$tmp/rumble.wav" "$tmp/horns_far.wav"
 loop "$tmp/traffic_raw.wav" "$out/traffic_horns.wav" 132300 -6 reverb 60 50 90
 
-# Engine idle: every partial is a whole number of hertz and the 10 Hz firing pulse fits the second ten times,
-# so one second repeats exactly; playback speed pitches it up as the revs rise.
-sox -R -n "${wfmt[@]}" "$tmp/eng_saw.wav" synth 1 sawtooth 50 vol 0.5
-sox -R -n "${wfmt[@]}" "$tmp/eng_sub.wav" synth 1 square 25 vol 0.3
-sox -R -n "${wfmt[@]}" "$tmp/eng_hum.wav" synth 1 sine 100 vol 0.25
-sox -R -n "${wfmt[@]}" "$tmp/eng_hiss.wav" synth 1 whitenoise vol 0.06
-mix "$tmp/engine_raw.wav" "$tmp"/eng_*.wav
-loop "$tmp/engine_raw.wav" "$out/engine.wav" 22050 -3 tremolo 10 55 lowpass 900 lowpass 1400
+# Engine: three layers, each one second long and recorded at its own revs, that the game crossfades and
+# pitches with the bike's RPM. The note's fundamental is the crank's turn, rpm / 60 Hz, in every layer (20 Hz
+# at 1200 rpm idle, 50 Hz at 3000, 100 Hz at 6000), with the firing pulse an octave above it; so a layer
+# played at rpm / its own revs lands on the same note as the others. Every partial is a whole number of hertz,
+# so each second repeats exactly.
+engine_layer() { # engine_layer OUT FIRING_HZ LOWPASS DRIVE HISS
+    local f=$1 hz=$2
+    sox -R -n "${wfmt[@]}" "$tmp/el_saw.wav" synth 1 sawtooth "$hz" vol 0.5
+    sox -R -n "${wfmt[@]}" "$tmp/el_sub.wav" synth 1 square "$((hz / 2))" vol 0.4
+    sox -R -n "${wfmt[@]}" "$tmp/el_fund.wav" synth 1 sine "$hz" vol 0.45
+    sox -R -n "${wfmt[@]}" "$tmp/el_hiss.wav" synth 1 whitenoise vol "$5"
+    mix "$tmp/el_raw.wav" "$tmp"/el_*.wav
+    # The crank's thump (the square at half the firing note) and a tremolo at a quarter of it, so the layer
+    # throbs like cylinders.
+    loop "$tmp/el_raw.wav" "$tmp/el.wav" 22050 -3 tremolo "$((hz / 4))" 35 overdrive "$4" lowpass "$3" \
+        lowpass "$3"
+    sox -R "$tmp/el.wav" "$f"
+    rm -f "$tmp"/el_*.wav
+}
+engine_layer "$out/engine_idle.wav" 40 700 4 0.04
+engine_layer "$out/engine_low.wav" 100 1500 8 0.05
+engine_layer "$out/engine_high.wav" 200 3200 14 0.07
+
+# Tyre squeal: two high tones that beat against each other, wavering, over a band of hiss; a seamless loop
+# the game fades in and out with the slide.
+sox -R -n "${wfmt[@]}" "$tmp/sq_a.wav" synth 1 sine 1320 vol 0.35
+sox -R -n "${wfmt[@]}" "$tmp/sq_b.wav" synth 1 sine 1327 vol 0.3
+sox -R -n "${wfmt[@]}" "$tmp/sq_c.wav" synth 1 sine 2650 vol 0.12
+sox -R -n "${wfmt[@]}" "$tmp/sq_n.wav" synth 1 whitenoise vol 0.4 sinc 900-4000
+mix "$tmp/squeal_raw.wav" "$tmp"/sq_?.wav
+loop "$tmp/squeal_raw.wav" "$out/tyre_squeal.wav" 22050 -4 tremolo 6 30
+
+# Collision thud: a falling low sine for the body blow, a burst of dull noise and a short metal clank; the
+# game scales its volume with the impact speed.
+sox -R -n "${wfmt[@]}" "$tmp/th_body.wav" synth 0.35 sine 95:38 vol 0.6 fade q 0.002 0.35 0.3
+sox -R -n "${wfmt[@]}" "$tmp/th_noise.wav" synth 0.12 brownnoise vol 0.5 lowpass 600 fade l 0.001 0.12 0.11
+sox -R -n "${wfmt[@]}" "$tmp/th_clank.wav" synth 0.18 square 310 square 467 vol 0.12 lowpass 2500 \
+    fade l 0.001 0.18 0.17
+mix "$tmp/thud.wav" "$tmp"/th_*.wav
+sox -R "$tmp/thud.wav" "${ofmt[@]}" "$out/collision_thud.wav" norm -1
+
+# City ambience: the far rumble of traffic, a band of distant street noise, a bus passing now and then and
+# birds over it all; twelve seconds, looped under the ride, stored as Ogg Vorbis to stay small.
+sox -R -n "${wfmt[@]}" "$tmp/amb_rumble.wav" synth 12 whitenoise vol 0.9 lowpass 250 lowpass 250
+sox -R -n "${wfmt[@]}" "$tmp/amb_street.wav" synth 12 whitenoise vol 0.05 sinc 250-2500 tremolo 0.25 40
+sox -R -n "${wfmt[@]}" "$tmp/amb_bus.wav" synth 3.5 brownnoise vol 0.5 lowpass 900 fade h 1.6 3.5 1.8 pad 6 2.5
+chirp() { # chirp OUT START FROM TO
+    sox -R -n "${wfmt[@]}" "$1" synth 0.09 sine "$3:$4" vol 0.05 fade q 0.01 0.09 0.04 pad "$2"
+}
+chirp "$tmp/amb_b1.wav" 1.20 3100 4200
+chirp "$tmp/amb_b2.wav" 1.38 3300 4500
+chirp "$tmp/amb_b3.wav" 4.70 2800 3600
+chirp "$tmp/amb_b4.wav" 9.10 3500 4700
+chirp "$tmp/amb_b5.wav" 9.25 3600 4800
+chirp "$tmp/amb_b6.wav" 9.40 3400 4300
+mix "$tmp/amb_raw.wav" "$tmp"/amb_*.wav
+loop "$tmp/amb_raw.wav" "$tmp/city_ambience.wav" 264600 -8 reverb 50 50 80
+oggenc -Q -q 1 -o "$out/city_ambience.ogg" "$tmp/city_ambience.wav"
 
 # --- voices -------------------------------------------------------------------------------------------------
 
@@ -207,10 +160,13 @@ voice voice_hello.wav en+f2 60 "Hello!"
 expected="
 click.wav 0.02 0.05 0
 beep.wav 0.149 0.151 0
-menu_music.wav 7.99 8.01 1
-gameplay_music.wav 7.99 8.01 1
 traffic_horns.wav 5.99 6.01 1
-engine.wav 0.99 1.01 1
+engine_idle.wav 0.99 1.01 1
+engine_low.wav 0.99 1.01 1
+engine_high.wav 0.99 1.01 1
+tyre_squeal.wav 0.99 1.01 1
+collision_thud.wav 0.3 0.4 0
+city_ambience.ogg 11.99 12.01 1
 voice_thank_you.wav 0.4 2.5 0
 voice_here_is_fine.wav 0.4 2.5 0
 voice_thanks_a_lot.wav 0.4 2.5 0
@@ -223,6 +179,10 @@ printf '%-24s %8s %8s %8s %8s\n' file seconds rms peak seam
 while read -r name min max isloop; do
     [[ -n $name ]] || continue
     f="$out/$name"
+    if [[ $name == *.ogg ]]; then
+        sox "$f" -b 16 "$tmp/decoded.wav"
+        f="$tmp/decoded.wav"
+    fi
     format=$(soxi -r "$f")/$(soxi -c "$f")/$(soxi -b "$f")
     secs=$(soxi -D "$f")
     stats=$(sox "$f" -n stat 2>&1)

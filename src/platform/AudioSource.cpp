@@ -4,6 +4,9 @@
 #include <cstring>
 #include <fstream>
 
+#define STB_VORBIS_HEADER_ONLY
+#include <stb_vorbis.h>
+
 #include "platform/Assets.h"
 #include "platform/Engine.h"
 
@@ -34,11 +37,26 @@ double wavLength(const std::string& path) {
     }
     return 0;
 }
+
+// Length of an Ogg Vorbis file from its last page; 0 if it cannot be read.
+double oggLength(const std::string& path) {
+    int error = 0;
+    stb_vorbis* v = stb_vorbis_open_filename(path.c_str(), &error, nullptr);
+    if (!v) return 0;
+    double seconds = stb_vorbis_stream_length_in_seconds(v);
+    stb_vorbis_close(v);
+    return seconds;
+}
 }  // namespace
 
 std::shared_ptr<AudioClip> AudioClip::load(const std::string& name) {
     auto clip = std::make_shared<AudioClip>();
     clip->name = name;
+    clip->path = assets::find("sounds/" + name + ".ogg");
+    if (!clip->path.empty()) {
+        clip->length = oggLength(clip->path);
+        return clip;
+    }
     clip->path = assets::find("sounds/" + name + ".wav");
     if (!clip->path.empty()) clip->length = wavLength(clip->path);
     return clip;

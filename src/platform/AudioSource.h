@@ -8,11 +8,12 @@
 
 namespace platform {
 
-// A sound file under assets/sounds/, found by name without extension ("beep" -> assets/sounds/beep.wav).
+// A sound file under assets/sounds/, found by name without extension: "beep" -> assets/sounds/beep.ogg (Ogg
+// Vorbis) if there is one, else assets/sounds/beep.wav.
 struct AudioClip {
     std::string name;
     std::string path;   // resolved file path, empty if the file is missing
-    double length = 0;  // seconds, read from the WAV header
+    double length = 0;  // seconds, read from the file's header (WAV) or last page (Ogg)
     static std::shared_ptr<AudioClip> load(const std::string& name);
 };
 

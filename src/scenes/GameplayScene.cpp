@@ -1,7 +1,7 @@
-// Scene 2, the gameplay city: the city and the motorbike, the two cameras, the gameplay music and traffic
-// horns, the HUD (timer, controls, minimap, destination hint, fade overlay), the in-game panels as plain
-// objects named after the component fields that refer to them (the front end furnishes them with their
-// buttons), and the fifteen missions with the scene controller and the countdown.
+// Scene 2, the gameplay city: the city and the motorbike, the two cameras, the gameplay music, traffic horns
+// and city ambience, the HUD (timer, controls, minimap, destination hint, fade overlay), the in-game panels
+// as plain objects named after the component fields that refer to them (the front end furnishes them with
+// their buttons), and the fifteen missions with the scene controller and the countdown.
 //
 // Naming: panels and HUD objects carry their field names ("DestPanel" with "Text", "LevelFailed",
 // "LevelCompl", "PauseScreen", "WatchAd", "NoAds", "NoInternet", "RatePanel", "MenuLoadScreen",
@@ -120,6 +120,8 @@ void buildGameplay(platform::Scene& scene) {
     AudioSource* musicSource = loopingSound(music, "gameplay_music");
     GameObject* horns = scene.createObject("TrafficHorns");
     AudioSource* hornSource = loopingSound(horns, "traffic_horns");
+    // The street around the rider: a sound effect, so it goes with the sound setting, not the music's.
+    loopingSound(scene.createObject("CityAmbience"), "city_ambience")->volume = 0.7f;
 
     // --- HUD ----------------------------------------------------------------------------------------------
     // Everything the rider reads while riding sits in the safe area below (or above) the banner's strip.

@@ -6,6 +6,7 @@
 #include "platform/Mesh.h"
 #include "platform/Scene.h"
 #include "platform/ai/Autopilot.h"
+#include "platform/bike/BikeSounds.h"
 #include "platform/bike/MotorbikeController.h"
 #include "scenes/Scenes.h"
 
@@ -66,6 +67,7 @@ platform::GameObject* buildMotorbike(platform::Scene& scene) {
     collider->size = {0.7f, 1.1f, 2.0f};
     auto* kit = bike->addComponent<MotorbikeController>();
     bike->addComponent<Autopilot>()->targetTag = kTargetTag;
+    BikeSounds::attach(*bike);
 
     // The controller leans "Body" into turns; the physics body itself stays upright.
     GameObject* visual = scene.createObject("Body", bike);

@@ -18,7 +18,8 @@ prefix="$work/usr"
 if ! out=$(cmake --install "$build" --prefix "$prefix" 2>&1); then bad "cmake --install" "$out"; exit 1; fi
 
 id=org.pillion.Pillion
-for f in bin/pillion share/pillion/sounds/engine.wav share/pillion/promo/catalogue.json \
+for f in bin/pillion share/pillion/sounds/engine_idle.wav share/pillion/sounds/menu_music.ogg \
+         share/pillion/promo/catalogue.json \
          "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml" \
          "share/icons/hicolor/scalable/apps/$id.svg"; do
     [[ -s "$prefix/$f" ]] || bad "installed: $f is missing"

@@ -23,6 +23,8 @@ struct CurrentBike {
 };
 
 constexpr float kRadToDeg = 57.29578f;
+// m/s lost in one step beyond what the brakes take: a collision (full braking takes 0.2 m/s a step).
+constexpr float kCollisionAbove = 0.8f;
 
 float approach(float value, float target, float maxStep) {
     return value + std::clamp(target - value, -maxStep, maxStep);
@@ -117,6 +119,7 @@ void MotorbikeController::step(float dt) {
         speed = 0;
         engineRpm = 900;
         currentTorque = 0;
+        skid = 0;
         return;
     }
     body->setAngularFactor(btVector3(0, 1, 0));
@@ -140,6 +143,19 @@ void MotorbikeController::step(float dt) {
     RiderInput in = controlEnabled ? rider : RiderInput{};
     float throttle = neutral ? 0.f : std::clamp(in.throttle, 0.f, 1.f);
     float brake = std::clamp(in.brake, 0.f, 1.f);
+
+    // The speed asked for last step and not kept went into whatever the bike ran into: full grip leaves no
+    // other way to lose more than the brakes can take in one step.
+    float lost = std::abs(forwardMs) - std::abs(vf);
+    if (lost > kCollisionAbove) {
+        ++collisions;
+        lastCollisionSpeed = lost;
+    }
+    // The hand brake locks the rear wheel; the brake lever squeezed hard makes the tyres scrub at speed.
+    float locked = in.handbrake ? std::clamp((std::abs(vf) - 1.f) / 4.f, 0.f, 1.f) : 0.f;
+    float scrub =
+        vf > 0 ? std::clamp((brake - 0.6f) / 0.4f, 0.f, 1.f) * std::clamp((vf - 3.f) / 6.f, 0.f, 1.f) : 0.f;
+    skid = std::max(locked, scrub);
 
     using namespace handling;
     float drive = 0, braking = 0;

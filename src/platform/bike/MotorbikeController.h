@@ -31,6 +31,12 @@ public:
     float speed = 0;          // motorbike speed, km/h
     float currentTorque = 0;  // current torque
 
+    // For the sound: how hard the tyres slide (0..1: the hand brake or a hard squeeze of the brake at speed)
+    // and the bike's collisions, counted, with the speed lost in the last one (m/s).
+    float skid = 0;
+    int collisions = 0;
+    float lastCollisionSpeed = 0;
+
     // Input sources; the window fills the gamepad, the Controlls buttons the touch state.
     GamepadInput gamepad;
     TouchDriveInput touch;

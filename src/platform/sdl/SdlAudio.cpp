@@ -1,22 +1,69 @@
 #include "platform/sdl/SdlAudio.h"
 
 #include <SDL.h>
+#define STB_VORBIS_HEADER_ONLY
+#include <stb_vorbis.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
-#include "platform/Assets.h"
 #include "platform/AudioSource.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
 #include "platform/Log.h"
-#include "platform/bike/MotorbikeController.h"
-#include "platform/sdl/LiveComponent.h"
 
 namespace platform::sdl {
+
+// A loaded clip: 16-bit samples at the clip's own rate, interleaved, or for a streamed clip its compressed
+// file and its first frame (so a loop wrapping round reads it without rewinding the decoder).
+struct SdlAudio::Pcm {
+    int rate = kRate;
+    int channels = 1;
+    size_t frames = 0;
+    std::vector<std::int16_t> samples;
+    std::vector<unsigned char> ogg;
+    std::int16_t first[kChannels] = {0, 0};
+    size_t bytes() const { return samples.size() * sizeof(std::int16_t) + ogg.size(); }
+};
+
+// One voice's decoder of a streamed clip and the frames it decoded last: [start, start + count).
+struct SdlAudio::Stream {
+    static constexpr size_t kChunk = 2048;  // frames decoded at a time
+    stb_vorbis* vorbis = nullptr;
+    std::vector<std::int16_t> buffer;
+    size_t start = 0, count = 0;
+    size_t next = 0;  // the decoder's position, in frames
+
+    ~Stream() {
+        if (vorbis) stb_vorbis_close(vorbis);
+    }
+
+    // The frame at `i`, decoding on as needed; nullptr past the end. Playing moves forward, so the decoder
+    // rewinds only when a loop wraps round; the last frame of a chunk is kept into the next, so interpolating
+    // across a chunk boundary never rewinds either.
+    const std::int16_t* frame(const Pcm& pcm, size_t i) {
+        if (i == 0) return pcm.first;
+        const size_t ch = size_t(pcm.channels);
+        if (i < start) {
+            stb_vorbis_seek_start(vorbis);
+            start = count = next = 0;
+        }
+        while (i >= start + count) {
+            size_t keep = count ? 1 : 0;
+            if (keep) std::copy_n(buffer.begin() + std::ptrdiff_t((count - 1) * ch), ch, buffer.begin());
+            int got = stb_vorbis_get_samples_short_interleaved(vorbis, pcm.channels,
+                                                               buffer.data() + keep * ch, int(kChunk * ch));
+            if (got <= 0) return nullptr;
+            start = next - keep;
+            count = keep + size_t(got);
+            next += size_t(got);
+        }
+        return buffer.data() + (i - start) * ch;
+    }
+};
 
 namespace {
 
@@ -32,10 +79,21 @@ bool anySoundOutput() {
     return std::filesystem::exists("/dev/snd", ec);
 }
 
+bool endsWith(const std::string& s, const char* tail) {
+    size_t n = std::strlen(tail);
+    return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
+}
+
+std::vector<unsigned char> readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 }  // namespace
 
 SdlAudio::SdlAudio(bool openDevice) {
     if (!openDevice) return;
+    silent = true;
     if (!anySoundOutput()) {
         log::info("no audio device (no sound card or sound server): the game runs silent");
         return;
@@ -57,6 +115,7 @@ SdlAudio::SdlAudio(bool openDevice) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
+    silent = false;
     SDL_PauseAudioDevice(device, 0);
 }
 
@@ -77,28 +136,72 @@ void SdlAudio::unlock() const {
 std::shared_ptr<const SdlAudio::Pcm> SdlAudio::load(const std::string& path) {
     if (path.empty()) return nullptr;
     if (auto it = clips.find(path); it != clips.end()) return it->second;
-    SDL_AudioSpec fileFormat{};
-    Uint8* buf = nullptr;
-    Uint32 len = 0;
     std::shared_ptr<Pcm> pcm;
-    if (SDL_LoadWAV(path.c_str(), &fileFormat, &buf, &len)) {
-        SDL_AudioCVT cvt;
-        if (SDL_BuildAudioCVT(&cvt, fileFormat.format, fileFormat.channels, fileFormat.freq, AUDIO_F32SYS,
-                              kChannels, kRate) >= 0) {
-            std::vector<Uint8> work(size_t(len) * std::max(1, cvt.len_mult));
-            std::memcpy(work.data(), buf, len);
-            cvt.buf = work.data();
-            cvt.len = int(len);
-            if (cvt.needed == 0 || SDL_ConvertAudio(&cvt) == 0) {
-                int bytes = cvt.needed ? cvt.len_cvt : int(len);
+    std::string why;
+    if (endsWith(path, ".ogg")) {
+        std::vector<unsigned char> file = readFile(path);
+        int error = 0;
+        stb_vorbis* v =
+            file.empty() ? nullptr : stb_vorbis_open_memory(file.data(), int(file.size()), &error, nullptr);
+        if (!v) {
+            why = "not Ogg Vorbis";
+        } else {
+            stb_vorbis_info info = stb_vorbis_get_info(v);
+            if (info.channels < 1 || info.channels > kChannels || info.sample_rate == 0) {
+                why = "more than two channels";
+            } else {
                 pcm = std::make_shared<Pcm>();
-                pcm->samples.resize(size_t(bytes) / sizeof(float));
-                std::memcpy(pcm->samples.data(), work.data(), pcm->samples.size() * sizeof(float));
+                pcm->rate = int(info.sample_rate);
+                pcm->channels = info.channels;
+                pcm->frames = stb_vorbis_stream_length_in_samples(v);
+                if (double(pcm->frames) / pcm->rate > kStreamAbove) {
+                    stb_vorbis_get_samples_short_interleaved(v, info.channels, pcm->first, info.channels);
+                    pcm->ogg = std::move(file);
+                } else {
+                    pcm->samples.resize(pcm->frames * size_t(info.channels));
+                    size_t got = 0;
+                    while (got < pcm->frames) {
+                        int n = stb_vorbis_get_samples_short_interleaved(
+                            v, info.channels, pcm->samples.data() + got * size_t(info.channels),
+                            int((pcm->frames - got) * size_t(info.channels)));
+                        if (n <= 0) break;
+                        got += size_t(n);
+                    }
+                    pcm->frames = got;
+                    pcm->samples.resize(got * size_t(info.channels));
+                }
             }
+            stb_vorbis_close(v);
         }
-        SDL_FreeWAV(buf);
+    } else {
+        SDL_AudioSpec fileFormat{};
+        Uint8* buf = nullptr;
+        Uint32 len = 0;
+        if (SDL_LoadWAV(path.c_str(), &fileFormat, &buf, &len)) {
+            // 16-bit at the file's own rate; more than two channels are folded into two.
+            int channels = std::min<int>(fileFormat.channels, kChannels);
+            SDL_AudioCVT cvt;
+            if (SDL_BuildAudioCVT(&cvt, fileFormat.format, fileFormat.channels, fileFormat.freq, AUDIO_S16SYS,
+                                  Uint8(channels), fileFormat.freq) >= 0) {
+                std::vector<Uint8> work(size_t(len) * size_t(std::max(1, cvt.len_mult)));
+                std::memcpy(work.data(), buf, len);
+                cvt.buf = work.data();
+                cvt.len = int(len);
+                if (cvt.needed == 0 || SDL_ConvertAudio(&cvt) == 0) {
+                    size_t bytes = size_t(cvt.needed ? cvt.len_cvt : int(len));
+                    pcm = std::make_shared<Pcm>();
+                    pcm->rate = fileFormat.freq;
+                    pcm->channels = channels;
+                    pcm->samples.resize(bytes / sizeof(std::int16_t));
+                    std::memcpy(pcm->samples.data(), work.data(), pcm->samples.size() * sizeof(std::int16_t));
+                    pcm->frames = pcm->samples.size() / size_t(channels);
+                }
+            }
+            SDL_FreeWAV(buf);
+        }
+        if (!pcm) why = SDL_GetError();
     }
-    if (!pcm) log::error("sound " + path + " cannot be read: " + SDL_GetError());
+    if (!pcm) log::error("sound " + path + " cannot be read: " + why);
     clips[path] = pcm;  // a bad file is reported once
     return pcm;
 }
@@ -107,18 +210,25 @@ void SdlAudio::setPaused(bool paused) {
     Audio::setPaused(paused);
     lock();
     for (Voice& v : voices) v.held = paused && !v.ignorePause;
-    engineVoice.held = paused;
     unlock();
 }
 
 void SdlAudio::onPlay(AudioSource& source) {
-    if (!source.clip) return;
+    if (silent || !source.clip) return;
     auto pcm = load(source.clip->path);
-    if (!pcm || pcm->frames() == 0) return;
+    if (!pcm || pcm->frames == 0) return;
     Voice v;
     v.source = &source;
     v.pcm = pcm;
-    v.volume = source.volume;
+    if (!pcm->ogg.empty()) {
+        auto stream = std::make_shared<Stream>();
+        int error = 0;
+        stream->vorbis = stb_vorbis_open_memory(pcm->ogg.data(), int(pcm->ogg.size()), &error, nullptr);
+        if (!stream->vorbis) return;  // it opened when it was loaded; out of memory now
+        stream->buffer.resize((Stream::kChunk + 1) * size_t(pcm->channels));
+        v.stream = std::move(stream);
+    }
+    v.volume = v.gain = source.volume;
     v.pitch = source.pitch;
     v.loop = source.loop;
     v.ignorePause = source.ignoreListenerPause;
@@ -152,35 +262,14 @@ void SdlAudio::update() {
         v.loop = s->loop;
         v.ignorePause = s->ignoreListenerPause;
         v.held = globalPause && !v.ignorePause;
-        voices[keep] = v;
-        sources[keep] = sources[i];
+        if (keep != i) {
+            voices[keep] = std::move(v);
+            sources[keep] = sources[i];
+        }
         ++keep;
     }
     voices.resize(keep);
     sources.resize(keep);
-    unlock();
-    updateEngine();
-}
-
-void SdlAudio::updateEngine() {
-    MotorbikeController* bike = LiveComponent::check(MotorbikeController::current());
-    bool run = bike && bike->isActiveAndEnabled();
-    if (run && !engineClip) engineClip = load(assets::find("sounds/engine.wav"));
-    run = run && engineClip && engineClip->frames() > 0;
-    lock();
-    if (run) {
-        if (!engineOn) {
-            engineVoice = Voice{};
-            engineVoice.pcm = engineClip;
-            engineVoice.loop = true;
-        }
-        // Idle at 1200 rpm plays the clip as recorded; the pitch rises with the revs.
-        float rpm = std::clamp(bike->engineRpm, 800.f, 9000.f);
-        engineVoice.pitch = 0.8f + (rpm - 1200.f) / 7800.f * 1.2f;
-        engineVoice.volume = bike->controlEnabled ? 0.35f : 0.2f;
-        engineVoice.held = globalPause;
-    }
-    engineOn = run;
     unlock();
 }
 
@@ -188,43 +277,69 @@ int SdlAudio::voiceCount() const {
     lock();
     int n = int(std::count_if(voices.begin(), voices.end(), [](const Voice& v) { return !v.done; }));
     unlock();
-    return n + (engineOn ? 1 : 0);
+    return n;
 }
 
-bool SdlAudio::engineRunning() const {
-    return engineOn;
+size_t SdlAudio::clipBytes() const {
+    size_t n = 0;
+    for (const auto& [path, pcm] : clips)
+        if (pcm) n += pcm->bytes();
+    return n;
 }
-float SdlAudio::enginePitch() const {
-    return engineOn ? engineVoice.pitch : 0.f;
+
+void SdlAudio::play(Voice& v, float* out, int frames) {
+    if (v.done || v.held || !v.pcm) return;
+    const Pcm& p = *v.pcm;
+    const double len = double(p.frames);
+    const double step = double(std::max(0.01f, v.pitch)) * p.rate / kRate;
+    const int ch = p.channels;
+    static constexpr float kScale = 1.f / 32768.f;
+    auto frameAt = [&](size_t i) -> const std::int16_t* {
+        return v.stream ? v.stream->frame(p, i) : p.samples.data() + i * size_t(ch);
+    };
+    const float from = v.gain, to = v.volume;
+    v.gain = to;
+    for (int f = 0; f < frames; ++f) {
+        if (v.position >= len) {
+            if (!v.loop) {
+                v.done = true;
+                return;
+            }
+            v.position = std::fmod(v.position, len);
+        }
+        size_t i = size_t(v.position);
+        size_t j = i + 1 < p.frames ? i + 1 : (v.loop ? 0 : i);
+        // Copied at once: reading the next frame of a stream may decode over this one's buffer.
+        float a[kChannels], b[kChannels];
+        const std::int16_t* fa = frameAt(i);
+        if (fa)
+            for (int c = 0; c < kChannels; ++c) a[c] = float(fa[ch == 1 ? 0 : c]);
+        const std::int16_t* fb = fa ? frameAt(j) : nullptr;
+        if (!fb) {  // a stream shorter than its header said: treat the end as found here
+            v.done = !v.loop;
+            v.position = v.loop ? 0 : len;
+            if (v.done) return;
+            continue;
+        }
+        for (int c = 0; c < kChannels; ++c) b[c] = float(fb[ch == 1 ? 0 : c]);
+        float t = float(v.position - double(i));
+        float g = (from + (to - from) * float(f + 1) / float(frames)) * kScale;
+        for (int c = 0; c < kChannels; ++c) out[f * kChannels + c] += (a[c] + (b[c] - a[c]) * t) * g;
+        v.position += step;
+    }
+}
+
+long long SdlAudio::framesMixed() const {
+    lock();
+    long long n = mixed;
+    unlock();
+    return n;
 }
 
 void SdlAudio::mix(float* out, int frames) {
+    mixed += frames;
     std::fill(out, out + size_t(frames) * kChannels, 0.f);
-    auto play = [&](Voice& v) {
-        if (v.done || v.held || !v.pcm) return;
-        const std::vector<float>& s = v.pcm->samples;
-        const double len = double(v.pcm->frames());
-        const double step = std::max(0.01f, v.pitch);
-        for (int f = 0; f < frames; ++f) {
-            if (v.position >= len) {
-                if (!v.loop) {
-                    v.done = true;
-                    return;
-                }
-                v.position = std::fmod(v.position, len);
-            }
-            size_t i = size_t(v.position);
-            size_t j = i + 1 < size_t(len) ? i + 1 : (v.loop ? 0 : i);
-            float t = float(v.position - double(i));
-            for (int c = 0; c < kChannels; ++c) {
-                float a = s[i * kChannels + c], b = s[j * kChannels + c];
-                out[f * kChannels + c] += (a + (b - a) * t) * v.volume;
-            }
-            v.position += step;
-        }
-    };
-    for (Voice& v : voices) play(v);
-    if (engineOn) play(engineVoice);
+    for (Voice& v : voices) play(v, out, frames);
     for (int i = 0; i < frames * kChannels; ++i) out[i] = std::clamp(out[i], -1.f, 1.f);
 }
 
