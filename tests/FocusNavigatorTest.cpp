@@ -91,7 +91,7 @@ TEST_F(FocusNavigatorTest, ArrowsGoToTheNearestButtonThatWayAndTabFollowsReading
     EXPECT_EQ(pressed, (std::vector<std::string>{"Below", "Below"}));
 }
 
-TEST_F(FocusNavigatorTest, AModalKeepsTheFocusAndClosingItGivesItBackToTheMainAction) {
+TEST_F(FocusNavigatorTest, AModalKeepsTheFocusAndClosingItGivesItBackToItsOpenerOrTheMainAction) {
     button("Right")->focusPriority = 1;
     button("No")->focusPriority = 1;
     press(Key::Left);
@@ -106,7 +106,18 @@ TEST_F(FocusNavigatorTest, AModalKeepsTheFocusAndClosingItGivesItBackToTheMainAc
     EXPECT_EQ(pressed, (std::vector<std::string>{"Yes"}));
 
     modal->setActive(false);
-    EXPECT_EQ(focused(), "Right");
+    EXPECT_EQ(focused(), "Right") << "opened by no key: back to the main action";
+
+    // Opened by a key press: closing it gives the focus back to the button that opened it.
+    button("Below")->addListener([this] { modal->setActive(true); });
+    press(Key::Down);
+    press(Key::Enter);
+    EXPECT_EQ(focused(), "No");
+    press(Key::Enter);
+    modal->setActive(false);
+    EXPECT_EQ(focused(), "Below");
+    press(Key::Up);
+    EXPECT_EQ(focused(), "Middle") << "and moves on from there";
 }
 
 TEST_F(FocusNavigatorTest, WhatCannotBePressedIsSkippedAndNothingFocusableMeansKeysDoNothing) {

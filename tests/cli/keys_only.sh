@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The whole road without a pointer (tests/scripts/keys_only/road.txt): once with the keyboard, once with the
-# same presses as gamepad buttons (A for Enter, B for the back key, the D-pad and the stick for the arrows).
+# The whole road without a pointer (tests/scripts/keys_only/road.txt), the options panel on the way: once with
+# the keyboard, once with the same presses as gamepad buttons (A for Enter, B for the back key, the D-pad and
+# the stick for the arrows).
 # Usage: keys_only.sh PILLION_BINARY TESTS_DIR
 set -u
 bin=$1
@@ -13,6 +14,11 @@ run() {  # run NAME SCRIPT
     if "$bin" --headless --network online --data-dir "$work/$1" --trace --script "$2" >"$work/$1.out" 2>&1 &&
         grep -q "LevelComplete:levelNumber:1" "$work/$1.out"; then
         echo "ok   $1"
+        # The option changed on the way is stored.
+        if command -v sqlite3 >/dev/null; then
+            got=$(sqlite3 "$work/$1/prefs.db" "SELECT value FROM prefs WHERE key = 'pillion.highContrast'")
+            [ "$got" == "On" ] || { echo "FAIL $1: pillion.highContrast is '$got', want 'On'"; fail=1; }
+        fi
     else
         echo "FAIL $1"
         grep -E "script|LevelComplete" "$work/$1.out" | tail -5

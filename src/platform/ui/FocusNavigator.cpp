@@ -13,6 +13,8 @@ namespace platform::ui {
 
 namespace {
 
+constexpr size_t kRemembered = 8;  // panels rarely open more than two deep
+
 Rect rectOf(const Button& b) {
     auto* rt = b.gameObject().getComponent<RectTransform>();
     return rt ? rt->rect() : Rect{};
@@ -75,7 +77,16 @@ std::vector<Button*> FocusNavigator::targets() {
 }
 
 Button* FocusNavigator::validated(const std::vector<Button*>& now) {
-    if (Button* b = current.get(); b && std::find(now.begin(), now.end(), b) != now.end()) return b;
+    auto shown = [&](Button* b) { return b && std::find(now.begin(), now.end(), b) != now.end(); };
+    if (Button* b = current.get(); shown(b)) return b;
+    // Back from a panel a key press opened: to the button that opened it.
+    forgetHidden();
+    for (auto it = pressed.rbegin(); it != pressed.rend(); ++it)
+        if (Button* b = it->get(); shown(b)) {
+            pressed.erase(it.base(), pressed.end());
+            current = b;
+            return b;
+        }
     // Not kept: until a key moves it, the focus follows the main action, whose priority a panel may set
     // only once it has read its state (the level selection its highest open level).
     Button* best = nullptr;
@@ -136,7 +147,16 @@ void FocusNavigator::move(const std::vector<Button*>& now, Key key) {
     if (best) current = best;
 }
 
+void FocusNavigator::forgetHidden() {
+    // A pressed button that went with its panel opened nothing over itself: it is not waited for.
+    std::erase_if(pressed, [](const Weak<Button>& w) {
+        Button* b = w.get();
+        return !b || !b->isActiveAndEnabled();
+    });
+}
+
 void FocusNavigator::dispatch(const InputState& input) {
+    forgetHidden();
     if (!input.pointerPresses.empty() || (input.pointer != lastPointer && lastPointer.x >= 0))
         ringShown = false;
     lastPointer = input.pointer;
@@ -154,7 +174,13 @@ void FocusNavigator::dispatch(const InputState& input) {
         if (isNavigation(k)) move(now, k);
     if (navigate) ringShown = true;
     if (press)
-        if (Button* b = validated(now)) b->press();
+        if (Button* b = validated(now)) {
+            std::erase_if(pressed, [b](const Weak<Button>& w) { return w.get() == b; });
+            if (pressed.size() >= kRemembered) pressed.erase(pressed.begin());
+            pressed.emplace_back(b);
+            current = b;
+            b->press();
+        }
 }
 
 }  // namespace platform::ui

@@ -13,6 +13,8 @@
 // button. Until a key has moved it, and whenever the button it was moved to cannot take it (its panel
 // closed, another panel covers it), the focus rests on the button with the highest `focusPriority` (the
 // panel's main action), ties broken by reading order; a covered button takes it back once it is uncovered.
+// A button pressed with the keys is remembered while it stays shown: when a panel it opened over itself
+// closes, the focus goes back to it (the pause panel's OPTIONS after the options), not to the main action.
 //
 // The ring is shown while the keys are in use and hidden while the pointer is: a press or a move of the
 // pointer hides it, the next navigation key shows it again. Enter with the ring hidden still presses the
@@ -48,8 +50,10 @@ public:
 private:
     Button* validated(const std::vector<Button*>& now);
     void move(const std::vector<Button*>& now, Key key);
+    void forgetHidden();
 
     Weak<Button> current;
+    std::vector<Weak<Button>> pressed;  // buttons pressed with the keys, the latest last
     bool ringShown = true;
     Vec2 lastPointer{-1, -1};
 };
