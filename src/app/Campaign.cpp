@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "frontend/LevelSelection.h"
+#include "mission/MissionClock.h"
+#include "mission/RideResult.h"
 #include "mission/Timer.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -23,6 +25,11 @@ constexpr double kGiveUpAfter = 3 * 3600.0;
 
 bool isActive(const std::string& name) {
     return platform::find(name) != nullptr;
+}
+
+const MissionClock* missionClock() {
+    auto* object = platform::find("MissionClock");
+    return object ? object->getComponent<MissionClock>() : nullptr;
 }
 }  // namespace
 
@@ -94,6 +101,12 @@ void Campaign::tick() {
             current->wallSeconds =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
             current->completed = true;
+            if (const MissionClock* clock = missionClock()) {
+                current->rideSeconds = clock->timing.elapsed;
+                current->legs = clock->timing.legs;
+                current->par = clock->timing.par;
+                current->parLegs = clock->timing.parLegs;
+            }
         }
         if (platform::Time::time() - completeSeenAt < kLingerOnComplete) return;
         if (current->level >= kLastLevel) {
@@ -119,13 +132,20 @@ double Campaign::wallSeconds() const {
 }
 
 std::string Campaign::table() const {
-    std::string out = "mission  countdown  game time used  share  cut-scenes  wall time\n";
+    std::string out =
+        "mission  countdown  game time used  share  cut-scenes  wall time   ride   par  this run  legs\n";
     char line[160];
     for (const Mission& m : record) {
-        std::snprintf(line, sizeof line, "%7d  %8.0fs  %13.1fs  %4.0f%%  %10d  %8.2fs%s\n", m.level,
-                      m.countdown, m.gameSeconds, m.countdown > 0 ? 100.0 * m.gameSeconds / m.countdown : 0.0,
-                      m.cutScenes, m.wallSeconds, m.completed ? "" : "  (not completed)");
+        std::snprintf(line, sizeof line, "%7d  %8.0fs  %13.1fs  %4.0f%%  %10d  %8.2fs  %5.1fs  %3ds  %7ds ",
+                      m.level, m.countdown, m.gameSeconds,
+                      m.countdown > 0 ? 100.0 * m.gameSeconds / m.countdown : 0.0, m.cutScenes, m.wallSeconds,
+                      m.rideSeconds, m.par, RideResult::parFor(m.rideSeconds));
         out += line;
+        for (size_t i = 0; i < m.legs.size(); ++i) {
+            std::snprintf(line, sizeof line, " %.1f/%d", m.legs[i], i < m.parLegs.size() ? m.parLegs[i] : 0);
+            out += line;
+        }
+        out += m.completed ? "\n" : "  (not completed)\n";
     }
     std::snprintf(line, sizeof line, "total game time %.1f s in %.2f s of wall time (%.0f x real time)\n",
                   gameSeconds(), wallSeconds(), speedUp());

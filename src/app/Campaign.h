@@ -19,6 +19,10 @@ public:
         int cutScenes = 0;       // times the cut-scene camera came on
         double wallSeconds = 0;
         bool completed = false;
+        double rideSeconds = 0;    // the mission clock's time used, as the complete panel shows it
+        std::vector<double> legs;  // the clock's legs up to each drop-off
+        int par = 0;               // the par in the mission's data
+        std::vector<int> parLegs;
     };
 
     // Installs the driver as an input system of the running engine.
@@ -27,7 +31,8 @@ public:
     bool failed() const { return !error.empty(); }
     const std::string& failure() const { return error; }
     const std::vector<Mission>& missions() const { return record; }
-    // The per-mission table, as printed at the end of `--campaign`.
+    // The per-mission table, as printed at the end of `--campaign`: after the wall time, the ride's time
+    // against its stored par and the par this run sets, then each leg as its time / stored par leg.
     std::string table() const;
     // Game time of the missions over the wall time they took (the last line of the table).
     double gameSeconds() const;

@@ -4,6 +4,7 @@
 #include "frontend/LevelSelection.h"
 #include "frontend/PrefKeys.h"
 #include "mission/CutCamera.h"
+#include "mission/MissionClock.h"
 #include "mission/Timer.h"
 #include "mission/tasksCompleted.h"
 #include "platform/Animator.h"
@@ -39,6 +40,7 @@ void MissionScript::start() {
     Timer::timerIsRunning = true;
     Rot = platform::yawDegrees(mission.start.yaw);
     MotorBike->transform().setPositionAndRotation(mission.start.position, Rot);
+    if (Clock) Clock->begin(LevelSelection::SelectedLevel, passengerCount(), mission.par, mission.parLegs);
 }
 
 void MissionScript::Collision() {
@@ -46,6 +48,7 @@ void MissionScript::Collision() {
     MiniMap->setActive(false);
     const int task = tasksCompleted::completedTasks;
     if (task < 0 || task >= taskCount()) return;
+    if (Clock) Clock->taskReached(isDropOff(task), isLastTask(task));
     logTask(task);
     runTask(task, mission.tasks[task]);
 }

@@ -14,6 +14,8 @@
 #include "platform/Math.h"
 #include "platform/Sequence.h"
 
+class MissionClock;
+
 namespace platform {
 class Animator;
 class GameObject;
@@ -60,6 +62,11 @@ enum class UnlockRule {
 
 struct MissionData {
     float countdown = 180;  // seconds
+    // The autopilot's time in the campaign (`pillion --headless --campaign`), rounded up to 5 s, and its
+    // time for each leg up to a drop-off, rounded up to the second. A test rides the campaign and holds
+    // them to it.
+    int par = 0;
+    std::vector<int> parLegs;
     Pose start;
     int groupSize = 1;
     ControllerHold hold;
@@ -78,6 +85,7 @@ public:
     std::vector<platform::GameObject*> Tasks;  // task targets in task order, one per row
     platform::ui::Image* img = nullptr;        // full-screen fade overlay
     platform::GameObject* LevelCompl = nullptr;
+    MissionClock* Clock = nullptr;   // the ride's clock for the result and the split times
     platform::Quat Rot{1, 0, 0, 0};  // start rotation, computed by the start step
 
     // Start step: countdown and start pose.
@@ -89,6 +97,10 @@ public:
 
     const MissionData& data() const { return mission; }
     int taskCount() const { return static_cast<int>(mission.tasks.size()); }
+    // A task that lets passengers off, ending a leg of the ride: every second one.
+    virtual bool isDropOff(int task) const { return task % 2 == 1; }
+    // The passengers the mission carries in all: a group at every pick-up.
+    virtual int passengerCount() const { return mission.groupSize * taskCount() / 2; }
 
 protected:
     explicit MissionScript(const MissionData& data) : mission(data) {}

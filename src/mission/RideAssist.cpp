@@ -1,5 +1,6 @@
 #include "mission/RideAssist.h"
 
+#include "mission/MissionClock.h"
 #include "mission/tasksCompleted.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -15,9 +16,17 @@ void RideAssist::Engage() {
     p->yieldToRider = true;
     p->engaged = true;
     engagedAtTask = tasksCompleted::completedTasks;
-    wasUsed = true;
+    setAssisted(true);
     if (Hint) Hint->setActive(true);
     platform::log::info("Show me the way: the autopilot rides to the next stop");
+}
+
+bool RideAssist::assisted() const {
+    return Clock && Clock->timing.assisted;
+}
+
+void RideAssist::setAssisted(bool on) {
+    if (Clock) Clock->timing.assisted = on;
 }
 
 void RideAssist::update() {

@@ -5,6 +5,8 @@
 
 #include "platform/Component.h"
 
+class MissionClock;
+
 namespace platform {
 class Autopilot;
 class GameObject;
@@ -14,14 +16,15 @@ class RideAssist : public platform::Component {
 public:
     platform::GameObject* MotorBike = nullptr;  // carries the Autopilot
     platform::GameObject* Hint = nullptr;       // the HUD line shown while the autopilot rides
+    MissionClock* Clock = nullptr;              // the ride's clock, which keeps whether it was assisted
 
     // Hands the bike to the autopilot up to the next task. Nothing happens while the autopilot already rides.
     void Engage();
     // The autopilot rides for the player now.
     bool riding() const { return engagedAtTask >= 0; }
-    // The autopilot has ridden part of this mission (kept across a resume).
-    bool assisted() const { return wasUsed; }
-    void setAssisted(bool on) { wasUsed = on; }
+    // The autopilot has ridden part of this mission: the mission clock's flag, kept with its timing.
+    bool assisted() const;
+    void setAssisted(bool on);
 
     void update() override;
 
@@ -30,5 +33,4 @@ private:
     void stop();
 
     int engagedAtTask = -1;  // the task counter when it took the bike; -1 while the player rides
-    bool wasUsed = false;
 };

@@ -21,13 +21,17 @@ void Timer::resetProcessState() {
     timerIsRunning = false;
 }
 
+float Timer::frameSeconds() {
+    // The scale in force now, not the frame's: the briefing freezes time during the very frame the gameplay
+    // scene starts, and that frame must not count either.
+    return platform::Time::unscaledDeltaTime() * platform::Time::timeScale();
+}
+
 void Timer::update() {
     if (!timerIsRunning) return;
     if (timeRemaining > 0) {
         DisplayTime(timeRemaining);
-        // The frame's delta at the scale in force now: the briefing freezes time during the very frame the
-        // gameplay scene starts, and that frame must not count either.
-        const float dt = platform::Time::unscaledDeltaTime() * platform::Time::timeScale();
+        const float dt = frameSeconds();
         timeRemaining -= dt;
         timeElapsed += dt;
     } else {

@@ -20,6 +20,9 @@ public:
     // The countdown is active.
     static bool timerIsRunning;
     static void resetProcessState();
+    // The game time the countdown takes off in this frame while it runs: the frame's time at the scale in
+    // force now.
+    static float frameSeconds();
 
     platform::ui::Label* timeText = nullptr;
     platform::GameObject* levelFailed = nullptr;

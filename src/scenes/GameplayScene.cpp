@@ -8,6 +8,7 @@
 // "RestartLoadScreen", "Controlls", "MiniMap"); task targets are "L<N>Task<k>", walking figures "L<N>Anim<i>"
 // or "L<N>Boy1".
 #include "mission/CutCamera.h"
+#include "mission/MissionClock.h"
 #include "mission/ShowDest.h"
 #include "mission/Timer.h"
 #include "mission/levelManager.h"
@@ -174,6 +175,7 @@ void buildGameplay(platform::Scene& scene) {
     refs.miniMap = miniMap;
     refs.levelCompl = levelCompl;
     refs.fade = fade;
+    refs.clock = scene.createObject("MissionClock")->addComponent<MissionClock>();
     std::vector<GameObject*> levels = gameplay::buildMissions(scene, refs);
 
     GameObject* manager = scene.createObject("LevelManager");

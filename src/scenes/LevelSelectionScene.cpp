@@ -7,6 +7,7 @@
 // "LoadScreen").
 #include <string>
 
+#include "frontend/LevelBests.h"
 #include "frontend/LevelSelection.h"
 #include "frontend/LevelTileFocus.h"
 #include "platform/AudioSource.h"
@@ -34,6 +35,26 @@ constexpr float kTile = 220, kGap = 40;
 Color tileColor(int level) {
     float t = (level - 1) / 14.f;
     return Color::rgb(0.20f + 0.70f * t, 0.70f - 0.40f * t, 0.42f - 0.14f * t);
+}
+
+// The tile's best ride, over the number: three stars along the top and the time along the bottom (both
+// hidden until LevelBests finds a best). They let presses through to the tile.
+LevelBests::Tile bestOnTile(Scene& scene, GameObject* tile, const std::string& name) {
+    LevelBests::Tile best;
+    constexpr float kStar = 44;
+    for (int i = 0; i < 3; ++i) {
+        GameObject* star = panel(scene, tile, name + "Star" + std::to_string(i + 1), kTop,
+                                 {(i - 1) * (kStar + 6), 14}, {kStar, kStar}, Color::rgb(1, 1, 1), 0);
+        auto* img = star->getComponent<Image>();
+        img->picture = Picture::named("star");
+        img->preserveAspect = true;
+        img->raycastTarget = false;
+        best.stars[i] = img;
+    }
+    best.time =
+        label(scene, tile, name + "Best", "", kBottom, {0, -14}, {kTile - 20, 42}, 34, Color::rgb(1, 1, 1));
+    best.time->bold = true;
+    return best;
 }
 
 Button* levelButton(Scene& scene, GameObject* grid, int level) {
@@ -86,10 +107,12 @@ void buildLevelSelection(platform::Scene& scene) {
 
     GameObject* grid =
         node(scene, root, "Levels", kCenter, {0, 125}, {5 * kTile + 4 * kGap, 3 * kTile + 2 * kGap});
+    auto* bests = controller->addComponent<LevelBests>();
     for (int level = 1; level <= 15; ++level) {
         Button* b = levelButton(scene, grid, level);
         b->addListener([selection, level] { selection->LevelSelected(level); });
         selection->Levels[level - 1] = b;
+        bests->tiles[level - 1] = bestOnTile(scene, &b->gameObject(), "Level" + std::to_string(level));
     }
 
     controller->addComponent<LevelTileFocus>()->selection = selection;

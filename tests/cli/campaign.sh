@@ -19,6 +19,21 @@ grep -q "not completed" <<<"$out" && { echo "FAIL: a mission was not completed";
 slow=$(awk '/^ +[0-9]+ +[0-9]+s/ { c = $2; u = $3; sub(/s$/, "", c); sub(/s$/, "", u);
                                    if (u + 0 > 0.6 * (c + 0)) print "mission " $1 ": " u " s of " c " s" }' <<<"$out")
 [ -z "$slow" ] || { echo "FAIL: over 60 % of the countdown:"; echo "$slow"; fail=1; }
+# Each mission's par (and par leg) is this ride rounded up to 5 s (1 s a leg): the stored values must hold
+# within 5 %, beside the rounding, so a change to the bike, the autopilot or the city that moves the ride
+# shows here and the mission data is brought up to date from this table.
+offpar=$(awk '/^ +[0-9]+ +[0-9]+s/ {
+    ride = $7; par = $8; sub(/s$/, "", ride); sub(/s$/, "", par)
+    if (par + 0 <= 0 || ride > 1.05 * par || ride <= par - 5 - 0.05 * par)
+        print "mission " $1 ": the ride took " ride " s, par is " par " s (this run sets " $9 ")"
+    for (i = 10; i <= NF; ++i) {
+        if (split($i, leg, "/") != 2) continue
+        if (leg[2] + 0 <= 0 || leg[1] > 1.05 * leg[2] || leg[1] <= leg[2] - 1 - 0.05 * leg[2])
+            print "mission " $1 ", leg " i - 9 ": " leg[1] " s against a par leg of " leg[2] " s"
+    }
+    if (NF - 9 < 1) print "mission " $1 ": no legs in the table"
+}' <<<"$out")
+[ -z "$offpar" ] || { echo "FAIL: par out of step with the autopilot:"; echo "$offpar"; fail=1; }
 
 open=$(sqlite3 "$work/data/prefs.db" "SELECT value FROM prefs WHERE key = 'OpenLevels'")
 [ "$open" = 16 ] || { echo "FAIL: OpenLevels reads '$open', want 16"; fail=1; }

@@ -62,12 +62,16 @@ traced=$(grep -E '^\[ *[0-9.]+\] event ' <<<"$out" | sed -E 's/^\[[^]]*\] event 
 designs=$(grep '^design ' <<<"$transcript" | sed 's/^design //')
 [ "$traced" == "$designs" ] || { echo "FAIL --trace events differ from analytics.jsonl"; diff <(echo "$designs") <(echo "$traced"); fail=1; }
 
-keys=$(sqlite3 "$work/data/prefs.db" "SELECT key || '|' || type || '|' || value FROM prefs ORDER BY key")
+# The ride's best time is in milliseconds, whatever the script's waits add up to.
+keys=$(sqlite3 "$work/data/prefs.db" "SELECT key || '|' || type || '|' || value FROM prefs ORDER BY key" |
+       sed -E 's/^(pillion\.best\.1\.time\|int\|)[1-9][0-9]*$/\1MS/')
 want_keys="Music|string|On
 OpenLevels|int|2
 PrivPolicy|int|2
 Sound|string|On
-Viber|string|On"
+Viber|string|On
+pillion.best.1.stars|int|3
+pillion.best.1.time|int|MS"
 if [ "$keys" != "$want_keys" ]; then
     echo "FAIL stored keys (want, got):"; diff <(echo "$want_keys") <(echo "$keys"); fail=1
 else

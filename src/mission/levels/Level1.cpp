@@ -7,6 +7,8 @@ namespace {
 // walking figures placed {slot, pose}, riding passengers shifted {slot, world offset}.
 const MissionData kMission{
     .countdown = 180,
+    .par = 35,
+    .parLegs = {34},
     .start = {{180, 9214.709f, -217}, 0},
     .groupSize = 1,
     .hold = {true, true, false, false, false},

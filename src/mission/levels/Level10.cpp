@@ -7,6 +7,8 @@ namespace {
 // walking figures placed {slot, pose}, riding passengers shifted {slot, world offset}.
 const MissionData kMission{
     .countdown = 420,
+    .par = 125,
+    .parLegs = {78, 44},
     .start = {{299.94f, 9214.709f, 49.81001f}, 90},
     .groupSize = 2,
     .hold = kMultiPassengerHold,

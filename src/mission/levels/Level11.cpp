@@ -11,6 +11,8 @@ namespace {
 // walking figures placed {slot, pose}, riding passengers shifted {slot, world offset}.
 const MissionData kMission{
     .countdown = 420,
+    .par = 175,
+    .parLegs = {65, 57, 52},
     .start = {{258.04f, 9214.52f, 137.91f}, 90},
     .groupSize = 2,
     .hold = kMultiPassengerHold,

@@ -7,6 +7,8 @@ namespace {
 // walking figures placed {slot, pose}, riding passengers shifted {slot, world offset}.
 const MissionData kMission{
     .countdown = 420,
+    .par = 175,
+    .parLegs = {32, 70, 70},
     .start = {{258.04f, 9214.52f, 137.91f}, 90},
     .groupSize = 3,
     .hold = kMultiPassengerHold,

@@ -9,6 +9,8 @@ namespace {
 // walking figures placed {slot, pose}, riding passengers shifted {slot, world offset}.
 const MissionData kMission{
     .countdown = 420,
+    .par = 250,
+    .parLegs = {78, 44, 59, 66},
     .start = {{299.94f, 9214.709f, 49.81001f}, 90},
     .groupSize = 3,
     .hold = kMultiPassengerHold,

@@ -7,6 +7,8 @@ namespace {
 // walking figures placed {slot, pose}, riding passengers shifted {slot, world offset}.
 const MissionData kMission{
     .countdown = 600,
+    .par = 330,
+    .parLegs = {65, 71, 52, 66, 75},
     .start = {{-270, 9214.521f, 309.58f}, 90},
     .groupSize = 2,
     .hold = kMultiPassengerHold,

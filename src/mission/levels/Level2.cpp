@@ -7,6 +7,8 @@ namespace {
 // walking figures placed {slot, pose}, riding passengers shifted {slot, world offset}.
 const MissionData kMission{
     .countdown = 180,
+    .par = 35,
+    .parLegs = {34},
     .start = {{195.6185f, 9214.521f, 151.9827f}, 0},
     .groupSize = 1,
     .hold = {true, true, true, true, false},

@@ -7,6 +7,8 @@ namespace {
 // walking figures placed {slot, pose}, riding passengers shifted {slot, world offset}.
 const MissionData kMission{
     .countdown = 180,
+    .par = 25,
+    .parLegs = {22},
     .start = {{100.8873f, 9214.521f, 180.9969f}, 90},
     .groupSize = 1,
     .hold = {true, true, true, true, true},

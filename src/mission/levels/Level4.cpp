@@ -20,6 +20,8 @@ std::string decimal(float v) {
 // walking figures placed {slot, pose}, riding passengers shifted {slot, world offset}.
 const MissionData kMission{
     .countdown = 180,
+    .par = 55,
+    .parLegs = {54},
     .start = {{136.469f, 9214.709f, -332.05f}, 90},
     .groupSize = 1,
     .hold = {true, true, true, true, false},

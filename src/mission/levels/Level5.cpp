@@ -14,6 +14,8 @@ namespace {
 // walking figures placed {slot, pose}, riding passengers shifted {slot, world offset}.
 const MissionData kMission{
     .countdown = 180,
+    .par = 70,
+    .parLegs = {43, 23},
     .start = {{-347.18f, 9214.78f, 131.51f}, 180},
     .groupSize = 1,
     .hold = {false, false, true, true, true},

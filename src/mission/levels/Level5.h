@@ -15,6 +15,10 @@ public:
     // Final drop-off of the second passenger.
     platform::Sequence fade3();
 
+    // The first passenger gets off at the second task, where the second gets on, and she at the third.
+    bool isDropOff(int task) const override { return task >= 1; }
+    int passengerCount() const override { return 2; }
+
 protected:
     void runTask(int task, const TaskRow& row) override;
     platform::Animator* figure(int slot) const override;

@@ -12,6 +12,8 @@ namespace {
 // walking figures placed {slot, pose}, riding passengers shifted {slot, world offset}.
 const MissionData kMission{
     .countdown = 180,
+    .par = 55,
+    .parLegs = {54},
     .start = {{137.469f, 9214.709f, -332.05f}, 90},
     .groupSize = 2,
     .hold = kMultiPassengerHold,

@@ -7,6 +7,8 @@ namespace {
 // walking figures placed {slot, pose}, riding passengers shifted {slot, world offset}.
 const MissionData kMission{
     .countdown = 300,
+    .par = 60,
+    .parLegs = {59},
     .start = {{100.8873f, 9214.521f, 179.9969f}, 90},
     .groupSize = 2,
     .hold = kMultiPassengerHold,

@@ -7,6 +7,8 @@ namespace {
 // walking figures placed {slot, pose}, riding passengers shifted {slot, world offset}.
 const MissionData kMission{
     .countdown = 180,
+    .par = 40,
+    .parLegs = {38},
     .start = {{-131.86f, 9214.521f, 138.71f}, 0},
     .groupSize = 2,
     .hold = kMultiPassengerHold,

@@ -14,6 +14,9 @@
 #include "frontend/LevlCom.h"
 #include "frontend/OptionsPanel.h"
 #include "frontend/PrefKeys.h"
+#include "frontend/ResultPanel.h"
+#include "frontend/SplitToast.h"
+#include "mission/MissionClock.h"
 #include "mission/RideAssist.h"
 #include "mission/levelManager.h"
 #include "platform/AudioSource.h"
@@ -134,6 +137,7 @@ void buildGameplayPanels(platform::Scene& scene) {
     // "Show me the way", with its line on the HUD while the autopilot rides.
     auto* assist = controller->addComponent<RideAssist>();
     assist->MotorBike = motorBike;
+    assist->Clock = need(scene, "MissionClock")->getComponent<MissionClock>();
     GameObject* hint = panel(scene, controlls, "AssistHint", kTop, {0, 240}, {1000, 70},
                              Color::rgb(0.05f, 0.2f, 0.13f, 0.8f), 24);
     hint->getComponent<platform::ui::Image>()->raycastTarget = false;
@@ -206,10 +210,27 @@ void buildGameplayPanels(platform::Scene& scene) {
     panelButton(scene, pauseCard, "MenuPause", "MAIN MENU", {0, -60}, {560, 110}, pal::kDanger, btns,
                 &GamePlayBtns::Menu);
 
-    // Level complete; LevlCom runs when a mission shows it.
-    GameObject* complCard = frontend::furnishModal(scene, levelCompl, {1100, 620}, "RIDE COMPLETE!");
-    label(scene, complCard, "LevelComplText", "Your passenger arrived safe and sound.", kTop, {0, 170},
-          {960, 60}, 40, pal::kText);
+    // Level complete; LevlCom runs when a mission shows it, and ResultPanel fills in the ride's result: who
+    // arrived, the stars against par, time used, par and time left, and a new best.
+    GameObject* complCard = frontend::furnishModal(scene, levelCompl, {1100, 900}, "RIDE COMPLETE!");
+    auto* result = levelCompl->addComponent<ResultPanel>();
+    result->clock = assist->Clock;
+    result->message = label(scene, complCard, "LevelComplText", ResultPanel::arrivedText(1), kTop, {0, 150},
+                            {1000, 60}, 40, pal::kText);
+    constexpr float kStar = 130;
+    for (int i = 0; i < 3; ++i) {
+        GameObject* star =
+            panel(scene, complCard, "ResultStar" + std::to_string(i + 1), kTop,
+                  {(i - 1) * (kStar + 30), 225 + (i == 1 ? 0 : 18)}, {kStar, kStar}, Color::rgb(1, 1, 1), 0);
+        auto* img = star->getComponent<platform::ui::Image>();
+        img->picture = platform::ui::Picture::named("star");
+        img->preserveAspect = true;
+        img->raycastTarget = false;
+        result->stars[i] = img;
+    }
+    result->times = label(scene, complCard, "ResultTimes", "", kTop, {0, 395}, {1000, 56}, 40, pal::kText);
+    result->best = label(scene, complCard, "ResultBest", "", kTop, {0, 462}, {1000, 56}, 38, pal::kTitle);
+    result->best->bold = true;
     panelButton(scene, complCard, "NextLevel", "NEXT RIDE", {0, -230}, {480, 120}, pal::kPrimary, btns,
                 &GamePlayBtns::NextLevel)
         ->focusPriority = 1;
@@ -231,6 +252,18 @@ void buildGameplayPanels(platform::Scene& scene) {
                 &GamePlayBtns::RateUs)
         ->focusPriority = 1;
     frontend::closeButton(scene, rateCard, ratePanel, {200, -80}, click, "LATER");
+
+    // The split time of each leg, at the top of the HUD below the countdown; the drop-off's cut-scene
+    // fades in with it.
+    GameObject* toastBox = panel(scene, need(scene, "Hud"), "SplitToast", kTop, {0, 130}, {1000, 84},
+                                 Color::rgb(0.10f, 0.45f, 0.24f, 0.92f), 24);
+    toastBox->getComponent<platform::ui::Image>()->raycastTarget = false;
+    auto* toast = controller->addComponent<SplitToast>();
+    toast->clock = result->clock;
+    toast->box = toastBox;
+    toast->background = toastBox->getComponent<platform::ui::Image>();
+    toast->text = label(scene, toastBox, "SplitText", "", kCenter, {0, 0}, {960, 84}, 42, pal::kText);
+    toast->text->bold = true;
 
     frontend::furnishMessagePanel(scene, noAds, "NO VIDEO",
                                   "No video is available right now. Please try again "

@@ -120,6 +120,7 @@ GameObject* buildMission(platform::Scene& scene, GameObject* parent, int level, 
     script->MiniMap = refs.miniMap;
     script->LevelCompl = refs.levelCompl;
     script->img = refs.fade;
+    script->Clock = refs.clock;
     addTargets(scene, root, level, script, shared.column);
     addPassengers(scene, root, refs.motorBike, level, script, shared.body);
     root->setActive(false);

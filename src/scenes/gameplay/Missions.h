@@ -4,6 +4,8 @@
 
 #include <vector>
 
+class MissionClock;
+
 namespace platform {
 class GameObject;
 class Scene;
@@ -23,6 +25,7 @@ struct MissionRefs {
     platform::GameObject* miniMap = nullptr;
     platform::GameObject* levelCompl = nullptr;
     platform::ui::Image* fade = nullptr;
+    MissionClock* clock = nullptr;
 };
 
 // Task targets are boxes this size around the stop, so riding along the street enters them.
