@@ -155,14 +155,18 @@ TEST(City, TheSceneMergesStaticGeometryAndFeedsTheMinimap) {
     engine.loadFirstScene(0);
     engine.runFrames(2);
 
+    // The streets, blocks and furniture in a few merged meshes and one collider object; beside them one
+    // place (body and sign) and one solid object at each stop's lot.
     int renderers = 0, colliderObjects = 0;
+    const int lots = int(city::layout().plots.size());
     for (auto& o : engine.activeScene()->objects()) {
+        if (!o->activeInHierarchy()) continue;
         if (o->getComponent<MeshRenderer>() && o->name != "Body") ++renderers;
         if (o->getComponent<Collider>() && o.get() != bike) ++colliderObjects;
     }
-    EXPECT_LE(renderers, 8);
-    EXPECT_EQ(colliderObjects, 1);
-    EXPECT_EQ(PhysicsWorld::current()->bodiesInWorld(), 2);  // the city and the bike
+    EXPECT_LE(renderers, 8 + 2 * lots);
+    EXPECT_EQ(colliderObjects, 1 + lots);
+    EXPECT_EQ(PhysicsWorld::current()->bodiesInWorld(), 2 + lots);  // the city, the places and the bike
 
     ASSERT_NE(Minimap::roads(), nullptr);
     EXPECT_EQ(Minimap::roads(), city::layout().roads);

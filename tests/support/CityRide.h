@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "frontend/LevelSelection.h"
 #include "platform/Camera.h"
 #include "platform/Collider.h"
 #include "platform/Engine.h"
@@ -18,8 +20,10 @@
 #include "scenes/MotorbikeObject.h"
 #include "scenes/city/City.h"
 #include "scenes/city/CityLayout.h"
+#include "scenes/city/CityPlaces.h"
 #include "scenes/city/MissionStops.h"
 #include "scenes/gameplay/ChaseCamera.h"
+#include "scenes/models/PlaceModels.h"
 
 namespace ride {
 
@@ -118,6 +122,7 @@ struct Solid {
     const char* kind;
 };
 // With `withLooks`, also what has no collider but fills the screen from inside: tree crowns, shelter roofs.
+// The places on the stops' lots are those the selected mission shows.
 inline const std::vector<Solid>& citySolids(bool withLooks = false) {
     namespace city = scenes::city;
     static const std::vector<Solid> all = [] {
@@ -145,7 +150,23 @@ inline const std::vector<Solid>& citySolids(bool withLooks = false) {
         }
         return out;
     }();
-    return withLooks ? looks : all;
+    static std::map<std::pair<int, bool>, std::vector<Solid>> withPlaces;
+    int level = LevelSelection::SelectedLevel;
+    if (level < 1 || level > 15) level = 1;
+    auto [it, fresh] = withPlaces.try_emplace({level, withLooks}, withLooks ? looks : all);
+    if (fresh)
+        for (const auto& p : city::layout().plots) {
+            const Vec2 front = p.frontCentre(), right(p.facing.y, -p.facing.x);
+            const city::Place kind = city::CityPlaces::placeFor(level, p.stop);
+            for (const auto& [at, size] : scenes::models::placeModel(kind, p.size()).solids) {
+                Vec2 xz = front + right * at.x + p.facing * at.z;
+                Vec2 extent = glm::abs(right) * size.x + glm::abs(p.facing) * size.z;
+                it->second.push_back({{xz.x, city::kStreetHeight + at.y, xz.y},
+                                      Vec3(extent.x, size.y, extent.y) * 0.5f,
+                                      "place"});
+            }
+        }
+    return it->second;
 }
 
 // What solid of the city (or the street) lies within `clearance` of p, or "" when p is clear.

@@ -10,6 +10,8 @@
 #include "platform/minimap/MapStops.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "scenes/city/CityLayout.h"
+#include "scenes/city/CityPlaces.h"
+#include "scenes/models/PlaceModels.h"
 
 namespace scenes::city {
 
@@ -110,20 +112,7 @@ std::shared_ptr<Mesh> groundMesh(const CityLayout& c) {
 
 std::shared_ptr<Mesh> buildingMesh(const CityLayout& c) {
     auto m = std::make_shared<Mesh>();
-    for (const Box& b : c.buildings) {
-        Vec3 center = local(b.center);
-        m->addBox(center, b.size, b.color);
-        Color roof = Color::rgb(b.color.r * 0.7f, b.color.g * 0.7f, b.color.b * 0.7f);
-        m->addBox(center + Vec3(0, b.size.y * 0.5f + 0.3f, 0),
-                  b.size * Vec3(0.96f, 0, 0.96f) + Vec3(0, 0.6f, 0), roof);
-        // Window bands: darker stripes a storey apart on every face.
-        Color glass = Color::rgb(0.25f, 0.32f, 0.40f);
-        for (float y = 2.2f; y < b.size.y - 1.5f; y += 3.2f) {
-            Vec3 at = center + Vec3(0, -b.size.y * 0.5f + y, 0);
-            m->addBox(at, {b.size.x + 0.08f, 1.2f, b.size.z * 0.86f}, glass);
-            m->addBox(at, {b.size.x * 0.86f, 1.2f, b.size.z + 0.08f}, glass);
-        }
-    }
+    for (const Box& b : c.buildings) models::addEverydayBuilding(*m, local(b.center), b.size, b.color);
     return m;
 }
 
@@ -194,6 +183,7 @@ void build(Scene& scene) {
     buildings->farDistance = 220;
     meshObject(scene, city, "StreetFurniture", propMesh(c));
     meshObject(scene, city, "StreetLamps", lampMesh(c), true);
+    buildPlaces(scene, city);
 
     // Every solid thing of the city on one object: the physics world merges them into one static compound.
     GameObject* solid = scene.createObject("CityColliders", city);

@@ -50,10 +50,10 @@ bool inAnyClearing(const std::vector<Clearing>& clearings, Vec2 p, float grow) {
     return false;
 }
 
-// Cuts a building back from a clearing: the side facing it is moved out of the circle, on whichever axis
-// keeps most of the building. Returns false when too little would be left.
-bool trimOutOf(Box& b, const Clearing& k) {
-    constexpr float kMinSide = 5.f;
+// Cuts a box back out of the square [lo, hi] (a clearing's circle is cut as the square round it): the side
+// facing it is moved out, on whichever axis keeps most of the box. Returns false when too little would be
+// left.
+bool trimOutOf(Box& b, Vec2 outLo, Vec2 outHi, float minSide = 5.f) {
     Vec2 lo(b.center.x - b.size.x * 0.5f, b.center.z - b.size.z * 0.5f);
     Vec2 hi(b.center.x + b.size.x * 0.5f, b.center.z + b.size.z * 0.5f);
     float bestArea = 0;
@@ -62,11 +62,11 @@ bool trimOutOf(Box& b, const Clearing& k) {
         for (int side = 0; side < 2; ++side) {
             Vec2 l = lo, h = hi;
             if (side == 0)
-                l[axis] = std::max(l[axis], k.centre[axis] + k.radius);  // keep what lies beyond the circle
+                l[axis] = std::max(l[axis], outHi[axis]);  // keep what lies beyond the square
             else
-                h[axis] = std::min(h[axis], k.centre[axis] - k.radius);
+                h[axis] = std::min(h[axis], outLo[axis]);
             float area = std::max(0.f, h.x - l.x) * std::max(0.f, h.y - l.y);
-            if (h.x - l.x >= kMinSide && h.y - l.y >= kMinSide && area > bestArea) {
+            if (h.x - l.x >= minSide && h.y - l.y >= minSide && area > bestArea) {
                 bestArea = area;
                 bestLo = l;
                 bestHi = h;
@@ -78,6 +78,15 @@ bool trimOutOf(Box& b, const Clearing& k) {
     b.size.x = bestHi.x - bestLo.x;
     b.size.z = bestHi.y - bestLo.y;
     return true;
+}
+
+bool trimOutOf(Box& b, const Clearing& k, float minSide = 5.f) {
+    return trimOutOf(b, k.centre - Vec2(k.radius), k.centre + Vec2(k.radius), minSide);
+}
+
+bool overlaps(const Box& b, Vec2 lo, Vec2 hi) {
+    return b.center.x + b.size.x * 0.5f > lo.x && b.center.x - b.size.x * 0.5f < hi.x &&
+           b.center.z + b.size.z * 0.5f > lo.y && b.center.z - b.size.z * 0.5f < hi.y;
 }
 
 // Keeps every cut-scene orbit clear: the camera circles a stop at the radius and height of its pose, looking
@@ -154,6 +163,86 @@ void clearOrbits(CityLayout& c) {
         return false;
     });
     std::erase_if(c.trees, [&](const Vec3& t) { return inAnyClearing(c.clearings, {t.x, t.z}, kCrown); });
+}
+
+// Keeps a lot behind every stop that some mission puts a building behind: across the pavement on the
+// shelter's side, outside every clearing, inside its block; the everyday buildings, trees and props on it go.
+void reservePlots(CityLayout& c) {
+    constexpr float kWidth = 26.f, kDepth = 22.f, kMinSide = 9.f;
+    const platform::RoadGraph& roads = *c.roads;
+    std::vector<std::pair<Vec2, Vec2>> blocks;  // inside the pavements, from one street (or wall) to the next
+    const int nx = int(c.streetsX.size()), nz = int(c.streetsZ.size());
+    for (int i = -1; i < nx; ++i)
+        for (int j = -1; j < nz; ++j) {
+            Vec2 lo(i < 0 ? c.boundsMin.x + 1 : c.streetsX[i] + c.widthX[i] * 0.5f + c.pavement,
+                    j < 0 ? c.boundsMin.y + 1 : c.streetsZ[j] + c.widthZ[j] * 0.5f + c.pavement);
+            Vec2 hi(
+                i + 1 >= nx ? c.boundsMax.x - 1 : c.streetsX[i + 1] - c.widthX[i + 1] * 0.5f - c.pavement,
+                j + 1 >= nz ? c.boundsMax.y - 1 : c.streetsZ[j + 1] - c.widthZ[j + 1] * 0.5f - c.pavement);
+            blocks.emplace_back(lo, hi);
+        }
+    std::vector<Vec2> stops;
+    for (const MissionStops& m : missionStops())
+        for (size_t k = 0; k < m.tasks.size() && k < m.places.size(); ++k) {
+            Vec2 q(m.tasks[k].x, m.tasks[k].z);
+            bool known = m.places[k] == Place::BusStop;
+            for (Vec2 s : stops) known = known || glm::length(s - q) < 6.f;
+            if (!known) stops.push_back(q);
+        }
+    for (Vec2 s : stops) {
+        const BusStop* shelter = nullptr;
+        for (const BusStop& b : c.busStops)
+            if (glm::length(b.stop - s) < 6.f) shelter = &b;
+        if (!shelter) continue;
+        auto rp = roads.nearestOnAxis(s);
+        Vec2 d = rp.direction, side(d.y, -d.x);
+        Vec2 n = glm::dot(Vec2(shelter->shelter.x, shelter->shelter.z) - rp.point, side) >= 0 ? side : -side;
+        float radius = 0;
+        for (const Clearing& k : c.clearings)
+            if (glm::length(k.centre - s) < 1.f) radius = std::max(radius, k.radius);
+        float front = std::max(roads.edges()[rp.edge].width * 0.5f + c.pavement + 0.5f,
+                               glm::dot(s - rp.point, n) + radius + 0.3f);
+        Vec2 mid = rp.point + d * glm::dot(s - rp.point, d);
+        // The lot goes into the block behind the pavement (the ones beyond the outer streets reach to the
+        // walls), slid along the street where the stop is near a crossing, as little as will do.
+        Box lot{};
+        float best = 0;
+        for (float shift : {0.f, 6.f, -6.f, 12.f, -12.f, 18.f, -18.f}) {
+            Vec2 a = mid + d * (shift - kWidth * 0.5f) + n * front;
+            Vec2 b = mid + d * (shift + kWidth * 0.5f) + n * (front + kDepth);
+            for (const auto& [lo, hi] : blocks) {
+                Vec2 l = glm::max(lo, glm::min(a, b)), h = glm::min(hi, glm::max(a, b));
+                if (h.x - l.x < kMinSide || h.y - l.y < kMinSide) continue;
+                float score = (h.x - l.x) * (h.y - l.y) - 20.f * std::abs(shift);
+                if (score > best) {
+                    best = score;
+                    lot = {{(l.x + h.x) * 0.5f, kStreetHeight, (l.y + h.y) * 0.5f},
+                           {h.x - l.x, Plot::kHeight, h.y - l.y},
+                           {}};
+                }
+            }
+        }
+        bool inBlock = best > 0;
+        bool keep = inBlock;
+        for (const Clearing& k : c.clearings)
+            if (keep && footprintDistance(k.centre, lot) < k.radius) keep = trimOutOf(lot, k, kMinSide);
+        if (!keep) continue;
+        Plot p;
+        p.stop = s;
+        p.lo = {lot.center.x - lot.size.x * 0.5f, lot.center.z - lot.size.z * 0.5f};
+        p.hi = {lot.center.x + lot.size.x * 0.5f, lot.center.z + lot.size.z * 0.5f};
+        p.facing = -n;
+        c.plots.push_back(p);
+
+        std::vector<Box> kept;
+        for (Box bld : c.buildings)
+            if (!overlaps(bld, p.lo, p.hi) || trimOutOf(bld, p.lo, p.hi)) kept.push_back(bld);
+        c.buildings = std::move(kept);
+        std::erase_if(c.props, [&](const Box& q) { return overlaps(q, p.lo, p.hi); });
+        std::erase_if(c.trees, [&](const Vec3& t) {
+            return t.x > p.lo.x - 2 && t.x < p.hi.x + 2 && t.z > p.lo.y - 2 && t.z < p.hi.y + 2;
+        });
+    }
 }
 
 CityLayout makeLayout() {
@@ -304,14 +393,31 @@ CityLayout makeLayout() {
                 }
     }
     clearOrbits(c);
+    reservePlots(c);
     return c;
 }
 
 }  // namespace
 
+Vec2 Plot::frontCentre() const {
+    return (lo + hi) * 0.5f + facing * (glm::abs(glm::dot(hi - lo, facing)) * 0.5f);
+}
+
+Vec2 Plot::size() const {
+    Vec2 span = hi - lo;
+    float deep = std::abs(glm::dot(span, facing));
+    return {span.x + span.y - deep, deep};
+}
+
 const CityLayout& layout() {
     static const CityLayout c = makeLayout();
     return c;
+}
+
+const Plot* plotAt(Vec2 stop) {
+    for (const Plot& p : layout().plots)
+        if (glm::length(p.stop - stop) < 6.f) return &p;
+    return nullptr;
 }
 
 }  // namespace scenes::city

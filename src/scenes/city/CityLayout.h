@@ -32,6 +32,17 @@ struct Clearing {
     float radius;
 };
 
+// A lot behind a stop, across the pavement from it, kept for the building the running mission puts there
+// (MissionStops' places): an axis-aligned footprint outside every orbit's clearing, with nothing else on it.
+struct Plot {
+    platform::Vec2 stop;                    // the stop it stands behind (x, z)
+    platform::Vec2 lo, hi;                  // footprint
+    platform::Vec2 facing;                  // unit axis vector from the lot towards the street
+    static constexpr float kHeight = 60.f;  // no place built on it is taller
+    platform::Vec2 frontCentre() const;
+    platform::Vec2 size() const;  // x: along the street, y: deep
+};
+
 struct CityLayout {
     std::shared_ptr<platform::RoadGraph> roads;
     std::vector<float> streetsX;  // north-south street axes (constant x)
@@ -43,10 +54,13 @@ struct CityLayout {
     std::vector<platform::Vec3> lamps;  // lamp heads
     std::vector<BusStop> busStops;
     std::vector<Clearing> clearings;      // one per cut-scene orbit
+    std::vector<Plot> plots;              // one per stop that some mission puts a building behind
     platform::Vec2 boundsMin, boundsMax;  // the paved and built area; walls stand just outside
     float pavement = 3.5f;                // pavement width beside every street
 };
 
 const CityLayout& layout();
+// The lot behind the stop at (x, z), or nullptr when no mission puts a building there.
+const Plot* plotAt(platform::Vec2 stop);
 
 }  // namespace scenes::city

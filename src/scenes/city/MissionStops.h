@@ -1,5 +1,6 @@
 // Where the fifteen missions put the motorbike: each mission's countdown, start pose and the motorbike pose
-// of every task in order, and the orbits their cut-scene cameras fly. The city lays its streets and bus stops
+// of every task in order with the place that stands behind its stop (the home, office, school ... that the
+// briefing names), and the orbits their cut-scene cameras fly. The city lays its streets and bus stops
 // through these poses and keeps the orbits clear of buildings and tall props; the ride tests drive them; the
 // mission scripts keep their own copies inline (a test holds the two in step).
 #pragma once
@@ -13,11 +14,19 @@ struct BikePose {
     float x, y, z, yaw;
 };
 
+// What stands behind a stop in one mission: the building the briefing promises there. A bus stop is the
+// shelter alone, with the street's everyday building behind it.
+enum class Place { BusStop, House, Office, School, Mall, Hotel, Bank, CoffeeShop, Casino };
+inline constexpr std::array<Place, 8> kBuildingPlaces = {Place::House,      Place::Office, Place::School,
+                                                         Place::Mall,       Place::Hotel,  Place::Bank,
+                                                         Place::CoffeeShop, Place::Casino};
+
 struct MissionStops {
     int level;
     float countdown;  // seconds
     BikePose start;
     std::vector<BikePose> tasks;
+    std::vector<Place> places;  // one per task: what stands behind its stop while the mission runs
 };
 
 // One orbit of the cut-scene camera: it circles the motorbike's stop point at the height and distance of the
@@ -57,55 +66,66 @@ inline const std::vector<CutSceneOrbit>& cutSceneOrbits() {
 }
 
 inline const std::vector<MissionStops>& missionStops() {
+    using P = Place;
     static const std::vector<MissionStops> all = {
         {1,
          180,
          {180, 9214.709f, -217, 0},
-         {{54.926f, 9214.52f, -199.273f, 180}, {137.469f, 9214.709f, -332.05f, 90}}},
+         {{54.926f, 9214.52f, -199.273f, 180}, {137.469f, 9214.709f, -332.05f, 90}},
+         {P::BusStop, P::House}},
         {2,
          180,
          {195.6185f, 9214.521f, 151.9827f, 0},
-         {{299.94f, 9214.709f, 50.81001f, 90}, {258.04f, 9214.52f, 136.91f, 90}}},
+         {{299.94f, 9214.709f, 50.81001f, 90}, {258.04f, 9214.52f, 136.91f, 90}},
+         {P::BusStop, P::Office}},
         {3,
          180,
          {100.8873f, 9214.521f, 180.9969f, 90},
-         {{196.1185f, 9214.521f, 151.9827f, 0}, {100.8873f, 9214.521f, 181.4969f, 90}}},
+         {{196.1185f, 9214.521f, 151.9827f, 0}, {100.8873f, 9214.521f, 181.4969f, 90}},
+         {P::BusStop, P::House}},
         {4,
          180,
          {136.469f, 9214.709f, -332.05f, 90},
-         {{299.94f, 9214.521f, 50.81001f, 90}, {100.8873f, 9214.521f, 181.4969f, 90}}},
+         {{299.94f, 9214.521f, 50.81001f, 90}, {100.8873f, 9214.521f, 181.4969f, 90}},
+         {P::House, P::School}},
         {5,
          180,
          {-347.18f, 9214.78f, 131.51f, 180},
          {{-242.38f, 9214.51f, -114.2f, 0},
           {-132.86f, 9214.521f, 138.71f, 180},
-          {-348.23f, 9214.521f, 130, 180}}},
+          {-348.23f, 9214.521f, 130, 180}},
+         {P::BusStop, P::CoffeeShop, P::Office}},
         {6,
          420,
          {299.94f, 9214.709f, 49.81001f, 90},
          {{-270, 9214.521f, 310.58f, 90},
           {258.04f, 9214.52f, 136.91f, 90},
           {299.94f, 9214.709f, 50.81001f, 90},
-          {100.8873f, 9214.521f, 181.4969f, 90}}},
+          {100.8873f, 9214.521f, 181.4969f, 90}},
+         {P::House, P::Mall, P::House, P::Mall}},
         {7,
          180,
          {137.469f, 9214.709f, -332.05f, 90},
-         {{299.94f, 9214.521f, 50.81001f, 90}, {100.8873f, 9214.521f, 181.4969f, 90}}},
+         {{299.94f, 9214.521f, 50.81001f, 90}, {100.8873f, 9214.521f, 181.4969f, 90}},
+         {P::House, P::Mall}},
         {8,
          300,
          {100.8873f, 9214.521f, 179.9969f, 90},
-         {{31.27f, 9214.521f, 363.71f, 90}, {137.469f, 9214.709f, -332.05f, 90}}},
+         {{31.27f, 9214.521f, 363.71f, 90}, {137.469f, 9214.709f, -332.05f, 90}},
+         {P::House, P::Hotel}},
         {9,
          180,
          {-131.86f, 9214.521f, 138.71f, 0},
-         {{-270, 9214.521f, 310.58f, 90}, {-117.17f, 9214.521f, 206.7f, 180}}},
+         {{-270, 9214.521f, 310.58f, 90}, {-117.17f, 9214.521f, 206.7f, 180}},
+         {P::House, P::Hotel}},
         {10,
          420,
          {299.94f, 9214.709f, 49.81001f, 90},
          {{-270, 9214.521f, 310.58f, 90},
           {258.04f, 9214.52f, 136.91f, 90},
           {299.94f, 9214.709f, 50.81001f, 90},
-          {100.8873f, 9214.521f, 181.4969f, 90}}},
+          {100.8873f, 9214.521f, 181.4969f, 90}},
+         {P::House, P::Bank, P::BusStop, P::CoffeeShop}},
         {11,
          420,
          {258.04f, 9214.52f, 137.91f, 90},
@@ -114,7 +134,8 @@ inline const std::vector<MissionStops>& missionStops() {
           {-270, 9214.521f, 310.58f, 90},
           {100.8873f, 9214.521f, 181.4969f, 90},
           {-270, 9214.521f, 310.58f, 90},
-          {-117.17f, 9214.521f, 206.7f, 180}}},
+          {-117.17f, 9214.521f, 206.7f, 180}},
+         {P::House, P::Office, P::BusStop, P::CoffeeShop, P::BusStop, P::Casino}},
         {12,
          420,
          {258.04f, 9214.52f, 137.91f, 90},
@@ -123,7 +144,8 @@ inline const std::vector<MissionStops>& missionStops() {
           {-270, 9214.521f, 310.58f, 90},
           {100.8873f, 9214.521f, 181.4969f, 90},
           {-270, 9214.521f, 310.58f, 90},
-          {-117.17f, 9214.521f, 206.7f, 180}}},
+          {-117.17f, 9214.521f, 206.7f, 180}},
+         {P::House, P::Office, P::BusStop, P::School, P::BusStop, P::Hotel}},
         {13,
          420,
          {258.04f, 9214.52f, 137.91f, 90},
@@ -132,7 +154,8 @@ inline const std::vector<MissionStops>& missionStops() {
           {137.469f, 9214.709f, -332.05f, 90},
           {-242.38f, 9214.51f, -114.2f, 0},
           {299.94f, 9214.709f, 50.81001f, 90},
-          {-117.17f, 9214.521f, 206.7f, 180}}},
+          {-117.17f, 9214.521f, 206.7f, 180}},
+         {P::BusStop, P::Hotel, P::House, P::Office, P::BusStop, P::Casino}},
         {14,
          420,
          {299.94f, 9214.709f, 49.81001f, 90},
@@ -143,7 +166,8 @@ inline const std::vector<MissionStops>& missionStops() {
           {299.94f, 9214.709f, 50.81001f, 90},
           {-117.17f, 9214.521f, 206.7f, 180},
           {299.94f, 9214.709f, 50.81001f, 90},
-          {-117.17f, 9214.521f, 206.7f, 180}}},
+          {-117.17f, 9214.521f, 206.7f, 180}},
+         {P::House, P::Bank, P::BusStop, P::CoffeeShop, P::BusStop, P::Casino, P::BusStop, P::Casino}},
         {15,
          600,
          {-270, 9214.521f, 309.58f, 90},
@@ -156,7 +180,9 @@ inline const std::vector<MissionStops>& missionStops() {
           {299.94f, 9214.709f, 50.81001f, 90},
           {-117.17f, 9214.521f, 206.7f, 180},
           {137.469f, 9214.709f, -332.05f, 90},
-          {-242.38f, 9214.51f, -114.2f, 0}}},
+          {-242.38f, 9214.51f, -114.2f, 0}},
+         {P::BusStop, P::Mall, P::BusStop, P::Office, P::BusStop, P::Hotel, P::BusStop, P::Hotel, P::BusStop,
+          P::Bank}},
     };
     return all;
 }
