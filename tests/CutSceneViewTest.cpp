@@ -1,8 +1,8 @@
 // What the passenger cut-scenes show, over all 61 of them, in campaign order (the orbit sense carried from
 // mission to mission) and from fresh launches (each mission with the sense it starts a launch with): the
 // orbiting camera never comes within its near plane of a building, prop, trunk, crown or shelter roof while
-// the picture is not black, the line from it to the bike is clear, and the bike stays inside its view. Also:
-// the passengers waiting at a pick-up stand apart.
+// the picture is not black, the line from it to the bike is clear, the bike stays inside its view and no two
+// passengers' bodies stand inside each other. Also: the passengers waiting at a pick-up stand apart.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -55,6 +55,22 @@ void checkWaiting(Gameplay& g, int level, int task, Tally& tally) {
         }
 }
 
+// Two walking figures of the mission shown closer than a body's width, by where their bodies are drawn, or
+// "".
+std::string bodiesInsideEachOther(Gameplay& g, int level) {
+    std::vector<std::pair<std::string, Vec3>> bodies;
+    for (GameObject* o : g.object("Level" + std::to_string(level) + "Root")->children())
+        if (o->activeInHierarchy() && o->getComponent<Animator>())
+            for (GameObject* c : o->children())
+                if (c->name == "Figure") bodies.emplace_back(o->name, c->transform().position());
+    for (size_t i = 0; i < bodies.size(); ++i)
+        for (size_t j = i + 1; j < bodies.size(); ++j) {
+            Vec3 d = bodies[i].second - bodies[j].second;
+            if (glm::length(Vec2(d.x, d.z)) < 0.75f) return bodies[i].first + " and " + bodies[j].first;
+        }
+    return {};
+}
+
 // Plays one cut-scene from the bike's entry into the active target to its end, checking every visible frame.
 void watchCutScene(Gameplay& g, int level, int task, Vec3 entry, Tally& tally) {
     GameObject* bike = g.bike();
@@ -72,7 +88,9 @@ void watchCutScene(Gameplay& g, int level, int task, Vec3 entry, Tally& tally) {
         Vec3 c = camera->transform().position();
         Vec3 b = bike->transform().position() + Vec3(0, 0.8f, 0);
         std::string fault;
-        if (std::string s = ride::solidNear(c, 0.3f, true); !s.empty())
+        if (std::string s = bodiesInsideEachOther(g, level); !s.empty())
+            fault = s + " stand inside each other";
+        else if (std::string s = ride::solidNear(c, 0.3f, true); !s.empty())
             fault = "camera in a " + s;
         else if (std::string s = ride::solidOnLine(c, b, 0.02f, true); !s.empty())
             fault = "a " + s + " hides the bike";

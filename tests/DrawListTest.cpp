@@ -173,7 +173,8 @@ TEST(MeshWinding, EveryBuilderWindsItsTrianglesTheWayItsNormalsFace) {
           std::pair{&quad, "quad"}, std::pair{&appended, "mirrored append"}})
         expectWoundByNormals(*mesh, name);
     auto body = scenes::models::figureMeshes();
-    for (auto* m : {&body.leg, &body.arm, &body.torso, &body.head}) expectWoundByNormals(**m, "figure");
+    for (auto* m : {&body.leg, &body.arm, &body.torso, &body.skirt, &body.head, &body.hair, &body.helmet})
+        expectWoundByNormals(**m, "figure");
     auto column = scenes::models::targetColumnMeshes();
     expectWoundByNormals(*column.column, "light column");
     expectWoundByNormals(*column.ring, "ground ring");

@@ -25,6 +25,7 @@
 #include "platform/Scene.h"
 #include "platform/minimap/Minimap.h"
 #include "scenes/Scenes.h"
+#include "scenes/gameplay/GroupSpacing.h"
 #include "scenes/gameplay/Passengers.h"
 #include "scenes/models/TargetColumn.h"
 
@@ -123,6 +124,9 @@ GameObject* buildMission(platform::Scene& scene, GameObject* parent, int level, 
     script->Clock = refs.clock;
     addTargets(scene, root, level, script, shared.column);
     addPassengers(scene, root, refs.motorBike, level, script, shared.body);
+    auto* spacing = root->addComponent<GroupSpacing>();
+    for (GameObject* o : root->children())
+        if (o->getComponent<platform::Animator>()) spacing->figures.push_back(o);
     root->setActive(false);
     return root;
 }

@@ -39,7 +39,7 @@ platform::Animator* walkingFigure(platform::Scene& scene, platform::GameObject* 
     source->clip = platform::AudioClip::load(v.clip);
     source->caption = v.words;
     source->speaker = "Passenger";
-    models::addFigure(scene, o, body, models::shirtFor(name), false);
+    models::addFigure(scene, o, body, models::outfitFor(name), false);
     return animator;
 }
 
@@ -49,7 +49,7 @@ platform::GameObject* ridingPassenger(platform::Scene& scene, platform::GameObje
     o->transform().localPosition = {0, 0.05f, -0.62f - 0.45f * static_cast<float>(seat)};
     // Seated; the animator is there for the mission scripts' triggers, it never walks.
     o->addComponent<platform::Animator>();
-    models::addFigure(scene, o, body, models::shirtFor(name), true);
+    models::addFigure(scene, o, body, models::outfitFor(name), true);
     o->setActive(false);
     return o;
 }

@@ -16,16 +16,9 @@ using platform::Vec3;
 
 namespace {
 
-constexpr Color kSkin = Color::rgb(0.93f, 0.75f, 0.6f);
-constexpr Color kPants = Color::rgb(0.18f, 0.22f, 0.35f);
 constexpr Color kWhite = Color::rgb(1, 1, 1);
-
-// A limb hanging down from its pivot at the origin.
-std::shared_ptr<Mesh> limb(Vec3 size, const Color& c) {
-    auto m = std::make_shared<Mesh>();
-    m->addBox({0, -size.y * 0.5f, 0}, size, c);
-    return m;
-}
+constexpr Color kShoe = Color::rgb(0.12f, 0.11f, 0.10f);
+constexpr Color kVisor = Color::rgb(0.10f, 0.12f, 0.16f);
 
 GameObject* part(platform::Scene& scene, GameObject* parent, const char* name, Vec3 at,
                  const std::shared_ptr<Mesh>& mesh, const Color& color, float swing) {
@@ -38,42 +31,84 @@ GameObject* part(platform::Scene& scene, GameObject* parent, const char* name, V
     return o;
 }
 
+template <size_t N>
+const Color& pick(const Color (&palette)[N], size_t hash, int salt) {
+    return palette[(hash >> (salt * 5)) % N];
+}
+
 }  // namespace
 
 FigureMeshes figureMeshes() {
     FigureMeshes f;
-    f.leg = limb({0.16f, 0.88f, 0.18f}, kPants);
-    f.arm = limb({0.12f, 0.6f, 0.14f}, kWhite);
-    f.torso = Mesh::box({0.42f, 0.62f, 0.24f}, kWhite);
+    // A leg hangs from the hip at the origin; its shoe stays dark whatever the trousers.
+    f.leg = std::make_shared<Mesh>();
+    f.leg->addBox({0, -0.41f, 0}, {0.16f, 0.82f, 0.18f}, kWhite);
+    f.leg->addBox({0, -0.84f, 0.04f}, {0.17f, 0.08f, 0.27f}, kShoe);
+    f.arm = std::make_shared<Mesh>();
+    f.arm->addBox({0, -0.3f, 0}, {0.12f, 0.6f, 0.14f}, kWhite);
+    f.torso = std::make_shared<Mesh>();
+    f.torso->addBox({0, 0, 0}, {0.42f, 0.62f, 0.24f}, kWhite);
+    f.torso->addBox({0, 0.34f, 0}, {0.12f, 0.08f, 0.12f}, kWhite);  // collar
+    f.skirt = std::make_shared<Mesh>();
+    f.skirt->addBox({0, -0.22f, 0}, {0.46f, 0.44f, 0.3f}, kWhite);
     f.head = std::make_shared<Mesh>();
-    f.head->addSphere({0, 0, 0}, 0.14f, kSkin, 12);
+    f.head->addSphere({0, 0, 0}, 0.14f, kWhite, 12);
+    f.head->addBox({0, -0.01f, 0.135f}, {0.04f, 0.05f, 0.04f}, kWhite);  // nose
+    // Hair: a cap over the crown and the back of the head.
+    f.hair = std::make_shared<Mesh>();
+    f.hair->addSphere({0, 0.035f, -0.025f}, 0.148f, kWhite, 12);
+    f.helmet = std::make_shared<Mesh>();
+    f.helmet->addSphere({0, 0.02f, 0}, 0.175f, kWhite, 14);
+    f.helmet->addBox({0, 0.0f, 0.135f}, {0.24f, 0.09f, 0.08f}, kVisor);
     return f;
 }
 
-Color shirtFor(const std::string& name) {
-    static constexpr Color kPalette[] = {Color::rgb(0.85f, 0.2f, 0.2f), Color::rgb(0.2f, 0.5f, 0.85f),
-                                         Color::rgb(0.2f, 0.7f, 0.35f), Color::rgb(0.9f, 0.6f, 0.15f),
-                                         Color::rgb(0.6f, 0.3f, 0.75f), Color::rgb(0.95f, 0.85f, 0.3f)};
-    return kPalette[std::hash<std::string>{}(name) % 6];
+Outfit outfitFor(const std::string& name) {
+    static constexpr Color kShirts[] = {Color::rgb(0.85f, 0.2f, 0.2f),   Color::rgb(0.2f, 0.5f, 0.85f),
+                                        Color::rgb(0.2f, 0.7f, 0.35f),   Color::rgb(0.9f, 0.6f, 0.15f),
+                                        Color::rgb(0.6f, 0.3f, 0.75f),   Color::rgb(0.95f, 0.85f, 0.3f),
+                                        Color::rgb(0.95f, 0.95f, 0.95f), Color::rgb(0.15f, 0.6f, 0.65f)};
+    static constexpr Color kTrousers[] = {Color::rgb(0.18f, 0.22f, 0.35f), Color::rgb(0.12f, 0.12f, 0.13f),
+                                          Color::rgb(0.55f, 0.45f, 0.32f), Color::rgb(0.35f, 0.38f, 0.42f),
+                                          Color::rgb(0.45f, 0.15f, 0.2f)};
+    static constexpr Color kSkins[] = {Color::rgb(0.96f, 0.80f, 0.66f), Color::rgb(0.87f, 0.66f, 0.5f),
+                                       Color::rgb(0.66f, 0.46f, 0.32f), Color::rgb(0.45f, 0.3f, 0.2f)};
+    static constexpr Color kHair[] = {Color::rgb(0.1f, 0.08f, 0.07f), Color::rgb(0.35f, 0.2f, 0.1f),
+                                      Color::rgb(0.75f, 0.6f, 0.3f), Color::rgb(0.55f, 0.55f, 0.55f)};
+    static constexpr Color kHelmets[] = {Color::rgb(0.95f, 0.95f, 0.95f), Color::rgb(0.15f, 0.15f, 0.17f),
+                                         Color::rgb(0.85f, 0.15f, 0.12f), Color::rgb(0.15f, 0.35f, 0.8f)};
+    const size_t h = std::hash<std::string>{}(name);
+    Outfit o{pick(kShirts, h, 0), pick(kTrousers, h, 1), pick(kSkins, h, 2), pick(kHair, h, 3),
+             pick(kHelmets, h, 4)};
+    o.skirt = (h >> 25) % 3 == 0;
+    return o;
 }
 
-void addFigure(platform::Scene& scene, GameObject* figure, const FigureMeshes& parts, const Color& shirt,
+void addFigure(platform::Scene& scene, GameObject* figure, const FigureMeshes& parts, const Outfit& outfit,
                bool seated) {
     // Seated, the hips rest on the saddle instead of standing on the ground.
     GameObject* body = scene.createObject("Figure", figure);
     body->transform().localPosition = {0, seated ? -0.12f : 0.f, 0};
     const float leg = seated ? -1.35f : 0.f, arm = seated ? -0.9f : 0.f;
-    GameObject* legs[2] = {part(scene, body, "LeftLeg", {-0.1f, 0.9f, 0}, parts.leg, kWhite, leg),
-                           part(scene, body, "RightLeg", {0.1f, 0.9f, 0}, parts.leg, kWhite, leg)};
-    part(scene, body, "Torso", {0, 1.2f, 0}, parts.torso, shirt, 0);
-    GameObject* arms[2] = {part(scene, body, "LeftArm", {-0.28f, 1.48f, 0}, parts.arm, shirt, arm),
-                           part(scene, body, "RightArm", {0.28f, 1.48f, 0}, parts.arm, shirt, arm)};
-    part(scene, body, "Head", {0, 1.67f, 0}, parts.head, kWhite, 0);
+    const bool skirt = outfit.skirt && !seated;
+    const Color legs = skirt ? outfit.skin : outfit.trousers;
+    GameObject* legObjects[2] = {part(scene, body, "LeftLeg", {-0.1f, 0.9f, 0}, parts.leg, legs, leg),
+                                 part(scene, body, "RightLeg", {0.1f, 0.9f, 0}, parts.leg, legs, leg)};
+    if (skirt) part(scene, body, "Skirt", {0, 0.98f, 0}, parts.skirt, outfit.trousers, 0);
+    part(scene, body, "Torso", {0, 1.2f, 0}, parts.torso, outfit.shirt, 0);
+    GameObject* armObjects[2] = {
+        part(scene, body, "LeftArm", {-0.28f, 1.48f, 0}, parts.arm, outfit.shirt, arm),
+        part(scene, body, "RightArm", {0.28f, 1.48f, 0}, parts.arm, outfit.shirt, arm)};
+    GameObject* head = part(scene, body, "Head", {0, 1.67f, 0}, parts.head, outfit.skin, 0);
+    if (seated)
+        part(scene, head, "Helmet", {0, 0, 0}, parts.helmet, outfit.helmet, 0);
+    else
+        part(scene, head, "Hair", {0, 0, 0}, parts.hair, outfit.hair, 0);
     if (auto* animator = figure->getComponent<platform::Animator>(); animator && !seated) {
         auto* limbs = body->addComponent<FigureLimbs>();
         limbs->animator = animator;
-        std::copy(std::begin(legs), std::end(legs), limbs->legs);
-        std::copy(std::begin(arms), std::end(arms), limbs->arms);
+        std::copy(std::begin(legObjects), std::end(legObjects), limbs->legs);
+        std::copy(std::begin(armObjects), std::end(armObjects), limbs->arms);
     }
 }
 
