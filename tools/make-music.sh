@@ -6,6 +6,8 @@
 # Needs: python3, fluidsynth, fluid-soundfont-gm, sox, vorbis-tools (only to regenerate; building and testing
 # use the committed .ogg files).
 #
+# Runs are repeatable: the same scores, soundfont and tools give the same bytes.
+#
 # Seamless loops: each score is written twice in a row and the second pass is kept, so its first second
 # already carries the reverb and the ringing notes of the pass before it, just as it will when the game
 # wraps round. The pass is a whole number of FluidSynth's 64-sample blocks, so both passes are rendered alike.
@@ -29,9 +31,11 @@ rate=44100
 seconds=96  # one pass of either score (compose.py)
 pass=$((seconds * rate))
 
-# render NAME : assets/sounds/NAME_music.ogg from $tmp/NAME.mid
+# render NAME [EFFECT...] : assets/sounds/NAME_music.ogg from $tmp/NAME.mid. The effects run over both passes
+# before the second is cut out, so a compressor's state at the loop's start is the one it has at the end.
 render() {
     local name=$1
+    shift
     fluidsynth -ni -q -F "$tmp/$name.wav" -r "$rate" -g 0.5 "$soundfont" "$tmp/$name.mid" >/dev/null
     local have
     have=$(soxi -s "$tmp/$name.wav")
@@ -40,11 +44,13 @@ render() {
         exit 1
     fi
     # 32 kHz mono keeps the file small; the game mixes it into both speakers.
-    sox -R "$tmp/$name.wav" -r 32000 -c 1 -b 16 "$tmp/${name}_loop.wav" trim "${pass}s" "${pass}s" norm -1.5
-    oggenc -Q -q 3 -o "$out/${name}_music.ogg" "$tmp/${name}_loop.wav"
+    sox -R "$tmp/$name.wav" -r 32000 -c 1 -b 16 "$tmp/${name}_loop.wav" "$@" trim "${pass}s" "${pass}s" norm -1.5
+    oggenc -Q -q 3 --serial 1 -o "$out/${name}_music.ogg" "$tmp/${name}_loop.wav"
 }
 render menu
-render gameplay
+# The drums' peaks would leave the rest of the gameplay score quieter than the menu's: a gentle compressor
+# brings it to about the same loudness.
+render gameplay compand 0.01,0.2 6:-50,-50,-24,-16,0,-8 -2 -90 0.05
 
 # --- check: decode what was written --------------------------------------------------------------------------
 status=0

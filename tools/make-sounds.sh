@@ -137,7 +137,7 @@ chirp "$tmp/amb_b5.wav" 9.25 3600 4800
 chirp "$tmp/amb_b6.wav" 9.40 3400 4300
 mix "$tmp/amb_raw.wav" "$tmp"/amb_*.wav
 loop "$tmp/amb_raw.wav" "$tmp/city_ambience.wav" 264600 -8 reverb 50 50 80
-oggenc -Q -q 1 -o "$out/city_ambience.ogg" "$tmp/city_ambience.wav"
+oggenc -Q -q 1 --serial 1 -o "$out/city_ambience.ogg" "$tmp/city_ambience.wav"
 
 # --- voices -------------------------------------------------------------------------------------------------
 
