@@ -1,5 +1,7 @@
 #include "scenes/UiBuilder.h"
 
+#include <algorithm>
+
 namespace scenes::ui {
 
 using namespace platform::ui;
@@ -49,7 +51,9 @@ Button* button(Scene& scene, GameObject* parent, const std::string& name, const 
     auto* b = o->addComponent<Button>();
     if (!caption.empty()) {
         GameObject* t = scene.createObject(name + "Caption", o);
-        t->addComponent<RectTransform>()->fill();
+        // Clear of the button's ends, which may be rounded into a pill: a caption that fills its button
+        // to the edge reads as spilling out of it.
+        t->addComponent<RectTransform>()->fill().sizeDelta.x = -2 * std::min(size.y * 0.2f, size.x * 0.08f);
         auto* l = t->addComponent<Label>();
         l->text = caption;
         l->fontSize = fontSize;

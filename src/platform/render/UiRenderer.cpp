@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 #include "platform/Engine.h"
@@ -19,6 +20,8 @@
 namespace platform::render {
 
 namespace {
+
+constexpr float kLeastShrink = 0.75f;
 
 ui::Rect toPixels(const ui::Rect& r, float scale) {
     return {r.min * scale, r.size * scale};
@@ -47,9 +50,9 @@ float UiRenderer::measure(const std::string& s, int px, bool bold) {
     return w;
 }
 
-void UiRenderer::text(const std::string& s, const ui::Rect& r, float pixelSize, const Color& color,
-                      int alignment, bool bold, float fitDownTo) {
-    if (!typeface.loaded() || s.empty() || color.a <= 0) return;
+ui::Rect UiRenderer::text(const std::string& s, const ui::Rect& r, float pixelSize, const Color& color,
+                          int alignment, bool bold, float fitDownTo) {
+    if (!typeface.loaded() || s.empty() || color.a <= 0) return {};
     int px = std::max(1, int(std::lround(pixelSize)));
     // Break into lines: explicit newlines, then words wrapped to the rectangle's width.
     std::vector<std::string> lines;
@@ -76,12 +79,20 @@ void UiRenderer::text(const std::string& s, const ui::Rect& r, float pixelSize, 
         }
         return widest;
     };
-    float widest = layout();
-    // Larger text than the label was laid out for shrinks back until it fits its box, never below the size it
-    // was designed at.
+    // Text that overflows its box shrinks step by step until it fits, never below `fitDownTo`. A caption that
+    // is one line at that size stays one line: it shrinks rather than breaks.
     int floor = std::max(1, int(std::lround(fitDownTo)));
+    size_t mostLines = std::numeric_limits<size_t>::max();
+    if (fitDownTo > 0 && px > floor) {
+        std::swap(px, floor);
+        layout();
+        if (lines.size() == 1) mostLines = 1;
+        std::swap(px, floor);
+    }
+    float widest = layout();
     while (fitDownTo > 0 && px > floor &&
-           (widest > r.size.x || typeface.metrics(bold, px).lineHeight() * float(lines.size()) > r.size.y)) {
+           (widest > r.size.x || lines.size() > mostLines ||
+            typeface.metrics(bold, px).lineHeight() * float(lines.size()) > r.size.y)) {
         px = std::max(floor, int(float(px) * 0.94f));
         widest = layout();
     }
@@ -90,6 +101,7 @@ void UiRenderer::text(const std::string& s, const ui::Rect& r, float pixelSize, 
     float total = lh * float(lines.size());
     int col = alignment % 3, row = alignment / 3;  // Align: TopLeft .. BottomRight, row-major
     float y = row == 0 ? r.min.y : row == 1 ? r.min.y + (r.size.y - total) * 0.5f : r.max().y - total;
+    Vec2 inkMin(std::numeric_limits<float>::max()), inkMax(std::numeric_limits<float>::lowest());
     for (const std::string& line : lines) {
         float w = measure(line, px, bold);
         float x = col == 0 ? r.min.x : col == 1 ? r.min.x + (r.size.x - w) * 0.5f : r.max().x - w;
@@ -102,12 +114,15 @@ void UiRenderer::text(const std::string& s, const ui::Rect& r, float pixelSize, 
             if (g.size.x > 0) {
                 Vec2 at{std::round(pen + g.offset.x), baseline + g.offset.y};
                 paint.glyph({at, g.size}, g.uv0, g.uv1, color);
+                inkMin = glm::min(inkMin, at);
+                inkMax = glm::max(inkMax, at + g.size);
             }
             pen += g.advance;
             prev = cp;
         }
         y += lh;
     }
+    return inkMin.x <= inkMax.x ? ui::Rect{inkMin, inkMax - inkMin} : ui::Rect{};
 }
 
 void UiRenderer::drawImage(GameObject& o, const ui::Image& img, const ui::Rect& r, float scale) {
@@ -159,14 +174,19 @@ void UiRenderer::focusRing(GameObject& o, const ui::Rect& r, float scale) {
     paint.rect(grown(9 * scale), Color::rgb(1, 1, 1), radius + 9 * scale);
 }
 
-void UiRenderer::drawLabel(const ui::Label& l, const ui::Rect& r, float scale) {
+void UiRenderer::drawLabel(const GameObject& o, const ui::Label& l, const ui::Rect& r, float scale) {
     float textScale = Engine::current().accessibility().textScale;
     float designed = l.fontSize * scale;
-    text(l.text, r, designed * textScale, l.color, int(l.alignment), l.bold, textScale > 1 ? designed : 0);
+    // Text that does not fit its box shrinks: larger text back to the size it was designed at, and any text,
+    // as a last resort, to three quarters of the smaller of the two, so it does not spill over its panel.
+    ui::Rect glyphs = text(l.text, r, designed * textScale, l.color, int(l.alignment), l.bold,
+                           designed * std::min(1.f, textScale) * kLeastShrink);
+    if (glyphs.size.x > 0) labels.push_back({&o, r, glyphs});
 }
 
 const UiList& UiRenderer::draw(int width, int height) {
     paint.begin(width, height);
+    labels.clear();
     float scale = ui::Canvas::scale();
     ui::FocusNavigator& nav = Engine::current().focus();
     GameObject* ringed = nullptr;
@@ -185,7 +205,7 @@ const UiList& UiRenderer::draw(int width, int height) {
                 paint.rect({r.min, {std::max(r.size.y, r.size.x * s->value()), r.size.y}}, s->fillColor,
                            radius);
         }
-        if (auto* l = o->getComponent<ui::Label>(); l && l->enabled()) drawLabel(*l, r, scale);
+        if (auto* l = o->getComponent<ui::Label>(); l && l->enabled()) drawLabel(*o, *l, r, scale);
         for (auto& ext : extensions) ext(*o, r, paint);
     }
     for (auto& overlay : overlays) overlay(*this, width, height);

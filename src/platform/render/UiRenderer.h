@@ -46,15 +46,24 @@ public:
     Font& font() { return typeface; }
 
     // Lays out and draws text in a pixel rectangle (also used by extensions). With `fitDownTo` set, text that
-    // overflows the rectangle shrinks step by step, down to that size at the least.
-    void text(const std::string& s, const ui::Rect& r, float pixelSize, const Color& color, int alignment,
-              bool bold, float fitDownTo = 0);
+    // overflows the rectangle shrinks step by step, down to that size at the least. Returns the bounds of the
+    // glyphs drawn (empty when none were).
+    ui::Rect text(const std::string& s, const ui::Rect& r, float pixelSize, const Color& color, int alignment,
+                  bool bold, float fitDownTo = 0);
+
+    // Every label of the last drawn frame: its box and where its glyphs went (window pixels), so tests can
+    // tell text that leaves its box, panel or button from text that stays inside.
+    struct DrawnLabel {
+        const GameObject* object;
+        ui::Rect box, glyphs;
+    };
+    const std::vector<DrawnLabel>& drawnLabels() const { return labels; }
     // Width in pixels of one line of text.
     float measure(const std::string& s, int px, bool bold);
 
 private:
     void drawImage(GameObject& o, const ui::Image& img, const ui::Rect& r, float scale);
-    void drawLabel(const ui::Label& l, const ui::Rect& r, float scale);
+    void drawLabel(const GameObject& o, const ui::Label& l, const ui::Rect& r, float scale);
     // The keyboard focus border, drawn just before the focused element.
     void focusRing(GameObject& o, const ui::Rect& r, float scale);
 
@@ -63,6 +72,7 @@ private:
     Font typeface{atlas};
     std::vector<Extension> extensions;
     std::vector<Overlay> overlays;
+    std::vector<DrawnLabel> labels;
 };
 
 }  // namespace platform::render

@@ -439,6 +439,11 @@ bool Window::requestShot(const std::string& path) {
     return true;
 }
 
+const std::vector<render::UiRenderer::DrawnLabel>& Window::drawnLabels() const {
+    static const std::vector<render::UiRenderer::DrawnLabel> none;
+    return impl->ui ? impl->ui->drawnLabels() : none;
+}
+
 Vec2 Window::drawableSize() const {
     return ok() ? impl->drawable() : Vec2(0);
 }

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/Math.h"
+#include "platform/render/UiRenderer.h"
 #include "platform/ui/Picture.h"
 
 namespace platform {
@@ -84,6 +85,9 @@ public:
     // Asks for a PNG of the next drawn frame (the script command `shot`); false if the running engine has no
     // window attached.
     static bool requestShot(const std::string& path);
+
+    // The labels of the last drawn frame with where their glyphs went (window pixels).
+    const std::vector<render::UiRenderer::DrawnLabel>& drawnLabels() const;
 
     Vec2 drawableSize() const;
     void setSize(int width, int height);
