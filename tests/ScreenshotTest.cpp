@@ -1,12 +1,16 @@
 // Screenshots of the real scenes through a real window (SDL_VIDEODRIVER=offscreen under ctest): the main
-// menu, the level selection with its locks, a mission with its HUD, timer and minimap, and a passenger
-// cut-scene in the middle of its fade. Each picture is written as a PNG, read back, and checked for the
-// colours expected in the regions where the scene puts its panels, buttons, labels, sky and road.
+// menu, the level selection with its locks and with best times, a mission with its HUD, timer and minimap, a
+// passenger cut-scene in the middle of its fade, and the complete panel with its stars. Each picture is
+// written as a PNG, read back, and checked for the colours expected in the regions where the scene puts its
+// panels, buttons, labels, sky and road.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "frontend/BestTimes.h"
+#include "frontend/LevelBests.h"
 #include "frontend/PrefKeys.h"
+#include "frontend/ResultPanel.h"
 #include "platform/Camera.h"
 #include "platform/sdl/MinimapView.h"
 #include "platform/sdl/Png.h"
@@ -192,6 +196,42 @@ TEST_F(ScreenshotTest, LevelSelectionShowsLocks) {
     }
 }
 
+// Best times on the tiles of finished levels: the time in white along the bottom and three stars along the
+// top, gold as many as earned; an open level without a best shows neither.
+TEST_F(ScreenshotTest, LevelSelectionShowsBestTimesAndStars) {
+    Engine e;
+    auto& prefs = *e.services().prefs;
+    prefs.setInt(prefkeys::kOpenLevels, 4);
+    const int stars[] = {3, 2, 1};
+    for (int level = 1; level <= 3; ++level) {
+        prefs.setInt(BestTimes::timeKey(level), 30000 + 4321 * level);
+        prefs.setInt(BestTimes::starsKey(level), stars[level - 1]);
+    }
+    show(e, scenes::kLevelSelection, 10);
+    usePointer();
+    ui::Pixels px = saved(window->capture(), "level-selection-bests");
+
+    auto* bests = named("LevelSelection")->getComponent<LevelBests>();
+    const Vec3 gold = rgb255(bests->earned);
+    for (int level = 1; level <= 4; ++level) {
+        SCOPED_TRACE(level);
+        const std::string name = "Level" + std::to_string(level);
+        const Vec3 tile = rgb255(named(name)->getComponent<ui::Image>()->color);
+        const bool hasBest = level <= 3;
+        for (int i = 1; i <= 3; ++i) {
+            Box star = boxOf(named(name + "Star" + std::to_string(i)), 6);
+            const int area = star.w * star.h;
+            const bool earned = hasBest && i <= stars[level - 1];
+            EXPECT_EQ(count(px, star, gold, 16) > area / 5, earned) << "star " << i;
+            if (!hasBest) EXPECT_GT(count(px, star, tile, 8), area * 9 / 10) << "star " << i;
+        }
+        Box time = boxOf(named(name + "Best"), 2);
+        const int white = count(px, time, {255, 255, 255}, 40);
+        EXPECT_EQ(white > 150, hasBest) << white;
+    }
+    EXPECT_EQ(named("Level2Best")->getComponent<ui::Label>()->text, "0:38.6");
+}
+
 class MissionScreenshot : public ScreenshotTest {
 protected:
     // Mission 1 in the gameplay scene, briefing dismissed, the chase camera settled behind the bike.
@@ -268,6 +308,43 @@ TEST_F(MissionScreenshot, CutSceneMidFade) {
         EXPECT_TRUE(near(dimmed, full * (1 - alpha), 4)) << "quarter at " << b.x << "," << b.y;
     }
     EXPECT_EQ(count(px, {0, 0, 1280, 720}, sky, 10), 0);
+}
+
+// The complete panel of a ride at 1.2 × par: two gold stars and a dark one, the times, "NEW BEST!" and
+// NEXT RIDE.
+TEST_F(MissionScreenshot, CompletePanelWithStarsTimesAndANewBest) {
+    missiontest::Gameplay g(3);  // par 25 s
+    ride(g);
+    g.reachActive(3);
+    g.runSeconds(30 - 150.0 / 60);
+    g.reachActive(3);
+    g.runSeconds(5.2);
+    frames(3);
+    ASSERT_TRUE(g.active("LevelCompl"));
+    ui::Pixels px = saved(window->capture(), "complete-panel");
+
+    auto* result = named("LevelCompl")->getComponent<ResultPanel>();
+    const Vec3 gold = rgb255(result->earned), card = rgb255(pal::kCard);
+    // A star not earned: its dark colour laid over the card.
+    const Color m = result->missed;
+    const Vec3 dark =
+        rgb255(Color::rgb(m.r * m.a + pal::kCard.r * (1 - m.a), m.g * m.a + pal::kCard.g * (1 - m.a),
+                          m.b * m.a + pal::kCard.b * (1 - m.a)));
+    for (int i = 1; i <= 3; ++i) {
+        SCOPED_TRACE("star " + std::to_string(i));
+        Box star = boxOf(named("ResultStar" + std::to_string(i)), 10);
+        const int area = star.w * star.h;
+        EXPECT_EQ(count(px, star, gold, 16) > area / 4, i <= 2);
+        EXPECT_EQ(count(px, star, dark, 10) > area / 4, i == 3);
+        // Round the star, the card.
+        EXPECT_GT(count(px, star, card, 6), area / 8);
+    }
+    EXPECT_EQ(named("ResultBest")->getComponent<ui::Label>()->text, "NEW BEST!");
+    EXPECT_GT(count(px, boxOf(named("ResultBest"), 2), rgb255(pal::kTitle), 30), 300);
+    Box times = boxOf(named("ResultTimes"), 2);
+    EXPECT_GT(count(px, times, rgb255(pal::kText), 40), 1200);
+    Box next = boxOf(named("NextLevel"), 12);
+    EXPECT_GT(count(px, next, rgb255(pal::kPrimary), 12), next.w * next.h / 2);
 }
 
 }  // namespace

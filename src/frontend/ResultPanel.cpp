@@ -24,7 +24,8 @@ void ResultPanel::onEnable() {
     shown = true;
     const MissionTiming& timing = clock->timing;
     const RideResult result = RideResult::of(timing);
-    const bool newBest = BestTimes::record(timing.level, result);
+    // Only a ride that reached its last drop-off is a result to keep.
+    const bool newBest = timing.finished && BestTimes::record(timing.level, result);
     const auto stored = BestTimes::of(timing.level);
 
     message->text = arrivedText(timing.passengers);
