@@ -194,6 +194,37 @@ TEST_F(ScreenshotTest, LevelSelectionShowsLocks) {
         Box lock = boxOf(named("Level" + std::to_string(level) + "Padlock"), 0);
         EXPECT_GT(count(px, lock, {255, 255, 255}, 25), lock.w * lock.h / 5);
     }
+    // No ghost of a locked tile's number through its veil: around the padlock the tile is one flat colour
+    // (two-digit numbers reach out beyond the padlock).
+    for (int level : {10, 12, 15}) {
+        SCOPED_TRACE(level);
+        const std::string name = "Level" + std::to_string(level);
+        Box tile = boxOf(named(name), 24), lock = boxOf(named(name + "Padlock"), -8);
+        Vec3 veil = rgb255(named(name + "Lock")->getComponent<ui::Image>()->color);
+        int off = 0;
+        for (int y = tile.y; y < tile.y + tile.h; ++y)
+            for (int x = tile.x; x < tile.x + tile.w; ++x)
+                if ((x < lock.x || x >= lock.x + lock.w || y < lock.y || y >= lock.y + lock.h) &&
+                    !near(pixelcheck::at(px, x, y), veil, 4))
+                    ++off;
+        EXPECT_EQ(off, 0);
+    }
+
+    // The offer's caption keeps a margin inside its button.
+    named("WatchAd")->setActive(true);
+    usePointer();  // no focus ring round the button
+    ui::Pixels offer = saved(window->capture(), "level-selection-offer");
+    Box watch = boxOf(named("Watch"), 0), inside = boxOf(named("Watch"), 10);  // inside the focus ring
+    int left = watch.x + watch.w, right = watch.x;
+    for (int y = inside.y; y < inside.y + inside.h; ++y)
+        for (int x = inside.x; x < inside.x + inside.w; ++x)
+            if (near(pixelcheck::at(offer, x, y), {255, 255, 255}, 60)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    ASSERT_LT(left, right) << "no caption";
+    EXPECT_GT(left - watch.x, watch.w / 10);
+    EXPECT_GT(watch.x + watch.w - right, watch.w / 10);
 }
 
 // Best times on the tiles of finished levels: the time in white along the bottom and three stars along the

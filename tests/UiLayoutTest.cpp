@@ -124,3 +124,27 @@ TEST(UiLayoutTest, FrontEndButtonsStayOnScreenAndClearOfEachOther) {
         }
     }
 }
+
+// Buttons side by side on one panel stand on one line: same top, same height.
+TEST(UiLayoutTest, ButtonsInARowOfAPanelShareTheirTopAndHeight) {
+    struct Row {
+        int scene;
+        const char* a;
+        const char* b;
+    };
+    for (const Row& row : {Row{scenes::kMainMenu, "Exit", "CloseExitPanel"},
+                           Row{scenes::kLevelSelection, "Watch", "CloseWatchAd"}}) {
+        SCOPED_TRACE(row.a);
+        frontendtest::TempDir dir;
+        frontendtest::Game g(dir.path, row.scene);
+        auto rect = [&](const char* name) {
+            for (GameObject* o : g.engine.allObjects())
+                if (o->name == name) return o->getComponent<ui::RectTransform>()->rect();
+            ADD_FAILURE() << "no " << name;
+            return ui::Rect{};
+        };
+        ui::Rect a = rect(row.a), b = rect(row.b);
+        EXPECT_FLOAT_EQ(a.min.y, b.min.y);
+        EXPECT_FLOAT_EQ(a.size.y, b.size.y);
+    }
+}

@@ -76,7 +76,7 @@ Button* cardButton(Scene& scene, GameObject* card, const std::string& name, cons
 Button* closeButton(Scene& scene, GameObject* card, GameObject* panel, Vec2 position,
                     platform::AudioSource* click, const std::string& caption) {
     Button* b =
-        cardButton(scene, card, "Close" + panel->name, caption, position, {300, 110}, palette::kNeutral);
+        cardButton(scene, card, "Close" + panel->name, caption, position, kCardButtonSize, palette::kNeutral);
     clicks(b, click);
     b->addListener([panel] { panel->setActive(false); });
     backClosable(panel)->closeWith(b);

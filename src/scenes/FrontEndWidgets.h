@@ -53,6 +53,9 @@ GameObject* messagePanel(Scene& scene, GameObject* parent, const std::string& na
 void furnishMessagePanel(Scene& scene, GameObject* panel, const std::string& title, const std::string& text,
                          platform::AudioSource* click);
 
+// The size of a panel's close button, and of any button that stands in a row with one.
+inline constexpr platform::Vec2 kCardButtonSize{300, 110};
+
 // A rounded button with a caption on the card of a panel.
 platform::ui::Button* cardButton(Scene& scene, GameObject* card, const std::string& name,
                                  const std::string& caption, Vec2 position, Vec2 size, Color color);

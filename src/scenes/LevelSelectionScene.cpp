@@ -64,13 +64,17 @@ Button* levelButton(Scene& scene, GameObject* grid, int level) {
     GameObject* tile = panel(scene, grid, name, kCenter, pos, {kTile, kTile}, tileColor(level), 40);
     auto* b = tile->addComponent<Button>();
     // The number sits on the tile itself, so the lock overlay, the tile's first and only child, draws over
-    // it.
+    // it. The overlay is opaque, a dark veil with a hint of the tile's colour mixed in: one that let the tile
+    // show through would let the number show through too.
     Label* number = tile->addComponent<Label>();
     number->text = std::to_string(level);
     number->fontSize = 104;
     number->bold = true;
-    GameObject* lock = panel(scene, tile, name + "Lock", kCenter, {0, 0}, {kTile, kTile},
-                             Color::rgb(0.09f, 0.11f, 0.17f, 0.95f), 40);
+    const Color c = tileColor(level), veil = Color::rgb(0.09f, 0.11f, 0.17f);
+    GameObject* lock = panel(
+        scene, tile, name + "Lock", kCenter, {0, 0}, {kTile, kTile},
+        Color::rgb(veil.r * 0.95f + c.r * 0.05f, veil.g * 0.95f + c.g * 0.05f, veil.b * 0.95f + c.b * 0.05f),
+        40);
     GameObject* padlock =
         panel(scene, lock, name + "Padlock", kCenter, {0, 0}, {110, 110}, Color::rgb(1, 1, 1), 0);
     padlock->getComponent<Image>()->picture = Picture::named("lock");
@@ -128,11 +132,11 @@ void buildLevelSelection(platform::Scene& scene) {
     label(scene, offerCard, "WatchAdText", "Watch a short video to open this level now.", kCenter, {0, -20},
           {860, 120}, 40, pal::kText);
     Button* watch =
-        frontend::cardButton(scene, offerCard, "Watch", "WATCH VIDEO", {-180, -80}, {380, 110}, pal::kReward);
+        frontend::cardButton(scene, offerCard, "Watch", "WATCH VIDEO", {-190, -80}, {460, 110}, pal::kReward);
     frontend::clicks(watch, click);
     watch->focusPriority = 1;
     watch->addListener([selection] { selection->ShowRewardedAd(); });
-    frontend::closeButton(scene, offerCard, watchAd, {200, -80}, click, "NOT NOW");
+    frontend::closeButton(scene, offerCard, watchAd, {230, -80}, click, "NOT NOW");
 
     GameObject* noAds = frontend::messagePanel(
         scene, root, "NoAds", "NO VIDEO", "No video is available right now. Please try again later.", click);

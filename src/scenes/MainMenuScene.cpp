@@ -111,8 +111,8 @@ void buildMainMenu(platform::Scene& scene) {
     GameObject* exitPanel = exitCard->parent()->parent();
     label(scene, exitCard, "ExitPanelText", "Your passengers will miss you.", kCenter, {0, -10}, {800, 80},
           38, pal::kText);
-    Button* confirm = clicking(
-        frontend::cardButton(scene, exitCard, "Exit", "EXIT", {-170, -80}, {300, 100}, pal::kDanger));
+    Button* confirm = clicking(frontend::cardButton(scene, exitCard, "Exit", "EXIT", {-170, -80},
+                                                    frontend::kCardButtonSize, pal::kDanger));
     confirm->addListener([menu] { menu->Exit(); });
     // The focus starts on staying: a stray Enter must not quit the game.
     frontend::closeButton(scene, exitCard, exitPanel, {170, -80}, click, "CANCEL")->focusPriority = 1;

@@ -29,4 +29,24 @@ inline platform::ui::Pixels saved(const platform::ui::Pixels& px, const std::str
     return back ? *back : platform::ui::Pixels{};
 }
 
+// Also writes a half-size copy beside it, `name`-small.png, for the pictures in docs/
+// (tools/docs-pictures.sh copies them there).
+inline platform::ui::Pixels savedWithSmall(const platform::ui::Pixels& px, const std::string& name) {
+    platform::ui::Pixels half;
+    half.width = px.width / 2;
+    half.height = px.height / 2;
+    half.rgba.resize(size_t(half.width) * half.height * 4);
+    for (int y = 0; y < half.height; ++y)
+        for (int x = 0; x < half.width; ++x)
+            for (int c = 0; c < 4; ++c) {
+                int sum = 0;
+                for (int dy = 0; dy < 2; ++dy)
+                    for (int dx = 0; dx < 2; ++dx)
+                        sum += px.rgba[(size_t(2 * y + dy) * px.width + 2 * x + dx) * 4 + c];
+                half.rgba[(size_t(y) * half.width + x) * 4 + c] = std::uint8_t((sum + 2) / 4);
+            }
+    saved(half, name + "-small");
+    return saved(px, name);
+}
+
 }  // namespace testsupport
