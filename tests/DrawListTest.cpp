@@ -178,6 +178,7 @@ TEST(MeshWinding, EveryBuilderWindsItsTrianglesTheWayItsNormalsFace) {
     auto column = scenes::models::targetColumnMeshes();
     expectWoundByNormals(*column.column, "light column");
     expectWoundByNormals(*column.ring, "ground ring");
+    expectWoundByNormals(*column.beacon, "diamond over the column");
 }
 
 // The whole gameplay scene: city, stand-ins, motorbike and rider, passengers, targets, arrow.

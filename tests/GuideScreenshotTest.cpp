@@ -243,6 +243,43 @@ TEST_F(GuideScreenshot, FarTargetMinimapRouteAndColumn) {
         yellower += any;
     }
     EXPECT_GT(yellower, rows * 3 / 4) << yellower << " of " << rows << " rows of the column";
+
+    // The column against the road's chevrons, as a red-green deficiency sees them, in either palette: the
+    // column's pixels as they show over the city, the chevrons' as the picture has them.
+    for (bool strong : {false, true}) {
+        SCOPED_TRACE(strong ? "high contrast" : "normal colours");
+        g.engine.accessibility().highContrast = strong;
+        frames(2);
+        ui::Pixels with = saved(window->capture(), strong ? "far-target-high-contrast" : "far-target-column");
+        column->setActive(false);
+        frames(1);
+        ui::Pixels bare = window->capture();
+        column->setActive(true);
+        Vec3 sum(0);
+        int n = 0;
+        for (int y = std::max(0, y0); y < std::min(px.height, y1); ++y)
+            for (int x = std::max(0, cx - 6); x < std::min(px.width, cx + 7); ++x)
+                if (Vec3 a = pixelcheck::at(with, x, y); glm::length(a - pixelcheck::at(bare, x, y)) > 40) {
+                    sum += a;
+                    ++n;
+                }
+        ASSERT_GT(n, 40);
+        Vec3 chevrons(0);
+        int m = 0;
+        for (int y = road.y; y < road.y + road.h; ++y)
+            for (int x = road.x; x < road.x + road.w; ++x)
+                if (Vec3 c = pixelcheck::at(with, x, y); pixelcheck::near(c, routeColour, 45)) {
+                    chevrons += c;
+                    ++m;
+                }
+        ASSERT_GT(m, 300);
+        chevrons /= float(m);
+        for (auto v : {colourvision::Vision::Normal, colourvision::Vision::Protanopia,
+                       colourvision::Vision::Deuteranopia}) {
+            SCOPED_TRACE(colourvision::name(v));
+            EXPECT_GT(colourvision::deltaE(sum / float(n), chevrons, v), 25.f);
+        }
+    }
 }
 
 // The most common colour in a box (pixels binned to 32 levels a channel, the fullest bin's mean).

@@ -425,6 +425,59 @@ TEST_F(RendererTest, TaskTargetsStandInAColumnOfLight) {
     EXPECT_LT(column.z, sky.z - 40);
 }
 
+// Seen from afar, the column is striped and carries a diamond above the roofs: a shape no other marker has.
+// With high-contrast markers its faint bands turn dark, darker than the sky behind them.
+TEST_F(RendererTest, TheTargetsColumnIsBandedAndCarriesADiamond) {
+    GameObject* target = nullptr;
+    start([&](Scene& s) {
+        camera(s, {0, 40, -110}, {0, 45, 0});
+        target = s.createObject("Target");
+        scenes::models::addTargetColumn(s, target, scenes::models::targetColumnMeshes());
+    });
+    Camera* cam = Camera::main();
+    auto onScreen = [&](float height) {
+        Vec3 p = cam->worldToScreenPoint({0, height, 0});
+        float k = 1280.f / ui::Canvas::screenSize().x;
+        return Vec2(p.x * k, 720 - p.y * k);
+    };
+    const Vec3 sky{51, 102, 204};
+    for (bool strong : {false, true}) {
+        SCOPED_TRACE(strong ? "high contrast" : "normal");
+        engine.accessibility().highContrast = strong;
+        window->step(1.0 / 60);
+        ui::Pixels px = testsupport::saved(window->capture(), strong ? "column-high-contrast" : "column");
+        // Up the column's middle from 5 m to 55 m: strong and faint bands take turns.
+        Vec2 low = onScreen(5), high = onScreen(55);
+        ASSERT_GT(low.y - high.y, 200) << "the column stands tall in the picture";
+        int changes = 0, darker = 0;
+        bool wasStrong = false;
+        for (int y = int(high.y); y < int(low.y); ++y) {
+            Vec3 c = pixelcheck::at(px, int(low.x), y);
+            bool isStrong = c.x - c.z > (sky.x - sky.z) + 150;
+            changes += y > int(high.y) && isStrong != wasStrong;
+            wasStrong = isStrong;
+            darker += c.x + c.y + c.z < (sky.x + sky.y + sky.z) * 0.6f;
+        }
+        EXPECT_GE(changes, int(50 / scenes::models::kColumnBand) - 1)
+            << "a change at every band's edge, " << scenes::models::kColumnBand << " m apart";
+        if (strong)
+            EXPECT_GT(darker, 40) << "dark bands";
+        else
+            EXPECT_EQ(darker, 0);
+        // The diamond: wider than the column where it sits, gold, its own shape.
+        Vec2 mid = onScreen(scenes::models::kBeaconHeight), foot = onScreen(30);
+        auto goldRun = [&](Vec2 at) {
+            int n = 0;
+            for (int x = int(at.x) - 60; x < int(at.x) + 60; ++x) {
+                Vec3 c = pixelcheck::at(px, x, int(at.y));
+                n += c.x > 200 && c.z < 120;
+            }
+            return n;
+        };
+        EXPECT_GT(goldRun(mid), 2 * goldRun(foot) + 4) << "the diamond stands out of the column";
+    }
+}
+
 // The minimap turns with the bike: what lies to the rider's right in the camera's view lies to the right of
 // the bike's arrow on the map, and what lies ahead lies above it.
 TEST_F(RendererTest, MinimapAgreesWithTheView) {
