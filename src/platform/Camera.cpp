@@ -1,6 +1,7 @@
 #include "platform/Camera.h"
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <vector>
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -55,13 +56,26 @@ Vec3 Camera::worldToScreenPoint(const Vec3& world) const {
     return {(ndc.x + 1) * 0.5f * size.x, (ndc.y + 1) * 0.5f * size.y, z};
 }
 
+namespace {
+// Every camera of an engine that is awake, in the order they woke.
+struct Cameras {
+    std::vector<Camera*> all;
+};
+}  // namespace
+
+void Camera::awake() {
+    Engine::current().state<Cameras>().all.push_back(this);
+}
+
+void Camera::onDestroy() {
+    std::erase(Engine::current().state<Cameras>().all, this);
+}
+
 Camera* Camera::main() {
     Camera* best = nullptr;
-    for (GameObject* o : Engine::current().allObjects()) {
-        if (!o->activeInHierarchy()) continue;
-        for (auto* c : o->getComponents<Camera>())
-            if (c->enabled() && (!best || c->depth > best->depth)) best = c;
-    }
+    for (Camera* c : Engine::current().state<Cameras>().all)
+        if (c->enabled() && c->gameObject().activeInHierarchy() && (!best || c->depth > best->depth))
+            best = c;
     return best;
 }
 

@@ -26,8 +26,12 @@ public:
     // World point to screen pixels (x right, y up from the bottom-left, z distance in front of the camera).
     Vec3 worldToScreenPoint(const Vec3& world) const;
 
-    // The active camera that draws (highest depth), or nullptr.
+    // The active camera that draws (highest depth; of equal ones, the first made), or nullptr. Cameras are
+    // known to their engine from awake to destruction, so this never walks the scene.
     static Camera* main();
+
+    void awake() override;
+    void onDestroy() override;
 };
 
 }  // namespace platform

@@ -225,7 +225,14 @@ struct PhysicsWorld::Impl {
                 body->setLinearVelocity(e.kinematic ? btVector3(0, 0, 0) : bt(rb->velocity));
                 body->setAngularVelocity(e.kinematic ? btVector3(0, 0, 0) : bt(rb->angularVelocity));
                 e.lastVelocity = rb->velocity;
-                world.addRigidBody(body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+                // A kinematic body is placed, not pushed: pairing it with the static city (or another placed
+                // body) would only cost contact tests, many a step for a street full of them.
+                if (e.kinematic)
+                    world.addRigidBody(body, btBroadphaseProxy::KinematicFilter,
+                                       btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter ^
+                                           btBroadphaseProxy::KinematicFilter);
+                else
+                    world.addRigidBody(body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
                 break;
             }
             case Kind::Static:
@@ -233,8 +240,9 @@ struct PhysicsWorld::Impl {
                                          btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
                 break;
             case Kind::Trigger:
-                world.addCollisionObject(e.collisionObject.get(), btBroadphaseProxy::SensorTrigger,
-                                         btBroadphaseProxy::DefaultFilter);
+                world.addCollisionObject(
+                    e.collisionObject.get(), btBroadphaseProxy::SensorTrigger,
+                    btBroadphaseProxy::DefaultFilter | btBroadphaseProxy::KinematicFilter);
                 break;
         }
         e.inWorld = true;
