@@ -5,7 +5,7 @@
 # Contents:
 #   helpers      working format, mixing, seamless loop rendering
 #   effects      click, beep
-#   ambience     traffic_horns, engine layers, tyre squeal, collision thud, city ambience
+#   ambience     traffic_horns, car_horn, engine layers, tyre squeal, collision thud, city ambience
 #   voices       passenger lines, one espeak-ng voice each
 #   check        length, level and loop seam of every file
 #
@@ -139,6 +139,21 @@ mix "$tmp/amb_raw.wav" "$tmp"/amb_*.wav
 loop "$tmp/amb_raw.wav" "$tmp/city_ambience.wav" 264600 -8 reverb 50 50 80
 oggenc -Q -q 1 --serial 1 -o "$out/city_ambience.ogg" "$tmp/city_ambience.wav"
 
+# A car's horn near by, for the street traffic: the same two-tone horn, a short and a longer toot, not dulled.
+horn "$tmp/toot1.wav" 0 0.16 415 523
+horn "$tmp/toot2.wav" 0.24 0.36 415 523
+mix "$tmp/toot.wav" "$tmp/toot1.wav" "$tmp/toot2.wav"
+sox -R "$tmp/toot.wav" "${ofmt[@]}" "$out/car_horn.wav" lowpass 3500 norm -3
+
+# Engine idle: every partial is a whole number of hertz and the 10 Hz firing pulse fits the second ten times,
+# so one second repeats exactly; playback speed pitches it up as the revs rise.
+sox -R -n "${wfmt[@]}" "$tmp/eng_saw.wav" synth 1 sawtooth 50 vol 0.5
+sox -R -n "${wfmt[@]}" "$tmp/eng_sub.wav" synth 1 square 25 vol 0.3
+sox -R -n "${wfmt[@]}" "$tmp/eng_hum.wav" synth 1 sine 100 vol 0.25
+sox -R -n "${wfmt[@]}" "$tmp/eng_hiss.wav" synth 1 whitenoise vol 0.06
+mix "$tmp/engine_raw.wav" "$tmp"/eng_*.wav
+loop "$tmp/engine_raw.wav" "$out/engine.wav" 22050 -3 tremolo 10 55 lowpass 900 lowpass 1400
+
 # --- voices -------------------------------------------------------------------------------------------------
 
 # voice FILE VOICE PITCH TEXT : a passenger line, trimmed to the speech with a breath of silence either side.
@@ -167,6 +182,9 @@ engine_high.wav 0.99 1.01 1
 tyre_squeal.wav 0.99 1.01 1
 collision_thud.wav 0.3 0.4 0
 city_ambience.ogg 11.99 12.01 1
+
+car_horn.wav 0.55 0.65 0
+engine.wav 0.99 1.01 1
 voice_thank_you.wav 0.4 2.5 0
 voice_here_is_fine.wav 0.4 2.5 0
 voice_thanks_a_lot.wav 0.4 2.5 0

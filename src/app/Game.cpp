@@ -96,6 +96,10 @@ int Game::setUp() {
     eng->onSceneLoaded([](int index) { platform::trace::emit("scene", std::to_string(index)); });
     installAutopilotSwitch(*eng, opts.autopilot);
     GameOptions::load();
+    if (opts.traffic)
+        GameOptions::setTraffic(*opts.traffic, false);
+    else if (opts.headless || opts.campaign)
+        GameOptions::setTraffic(false, false);
     if (opts.fullscreen) eng->accessibility().fullscreen = true;  // this run only; the stored mode stays
     // A terminal's Ctrl+C, a closed terminal or a service manager's stop quit like the exit button does.
     platform::QuitSignals::install();

@@ -27,6 +27,9 @@ struct Options {
     bool campaign = false;  // headless: all fifteen missions under the autopilot, then a table
     std::string promoUrl;   // the promo catalogue's address ("" -> the setting or its default)
     std::string ads;        // simulated ad fill: fill, nofill, fail-to-show, slow ("" -> the setting or fill)
+    // --traffic on|off for this run; unset: none headless (runs stay repeatable), the stored setting in the
+    // window.
+    std::optional<bool> traffic;
 };
 
 }  // namespace app

@@ -90,6 +90,12 @@ int run(int argc, char** argv) {
     cli.add_option("--promo-url", o.promoUrl, "address of the promo catalogue (http or https)");
     cli.add_option("--ads", o.ads, "simulated ad network: fill, nofill, fail-to-show or slow")
         ->check(CLI::IsMember({"fill", "nofill", "fail-to-show", "slow"}));
+    std::string traffic;
+    CLI::Option* trafficOption =
+        cli.add_option("--traffic", traffic,
+                       "cars, scooters and pedestrians in the streets this run: on or off (default: off "
+                       "headless, else the setting pillion.traffic)")
+            ->check(CLI::IsMember({"on", "off"}));
     // The assets folder is shown too: where an installed copy looks is the first question about a broken one.
     cli.set_version_flag(
         "--version",
@@ -110,6 +116,7 @@ int run(int argc, char** argv) {
         return 2;
     }
     if (levelOption->count() > 0) o.level = level;
+    if (trafficOption->count() > 0) o.traffic = traffic == "on";
     if (o.campaign) o.headless = true;
     if (o.headless && !o.screenshot.empty()) {
         std::fprintf(stderr, "pillion: --screenshot needs the window; it cannot be used with %s\n",

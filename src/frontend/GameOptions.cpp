@@ -19,7 +19,23 @@ float storedPercent(const char* key, float lo, float hi) {
     return std::clamp(float(v) / 100.f, lo, hi);
 }
 
+// Street traffic in this run, and the player's stored choice; one per engine.
+struct TrafficChoice {
+    bool on = false;
+    bool chosen = true;
+};
+
 }  // namespace
+
+bool GameOptions::traffic() {
+    return platform::engine().state<TrafficChoice>().on;
+}
+
+void GameOptions::setTraffic(bool on, bool remember) {
+    TrafficChoice& t = platform::engine().state<TrafficChoice>();
+    t.on = on;
+    if (remember) t.chosen = on;
+}
 
 std::string GameOptions::keysKey(platform::Action a) {
     return "pillion.controls." + std::string(platform::Controls::actionName(a)) + ".keys";
@@ -50,6 +66,7 @@ void GameOptions::load() {
     acc.highContrast = prefkeys::isOn(prefs().getString(kHighContrast));
     acc.subtitleScale = storedPercent(kSubtitleSize, platform::Accessibility::kMinTextScale,
                                       platform::Accessibility::kMaxTextScale);
+    setTraffic(prefs().getString(kTraffic) != prefkeys::kOff, true);
 }
 
 void GameOptions::save() {
@@ -71,5 +88,6 @@ void GameOptions::save() {
     prefs().setString(kSubtitles, acc.subtitles ? kOn : kOff);
     prefs().setInt(kSubtitleSize, int(std::lround(acc.subtitleScale * 100)));
     prefs().setString(kHighContrast, acc.highContrast ? kOn : kOff);
+    prefs().setString(kTraffic, e.state<TrafficChoice>().chosen ? kOn : kOff);
     prefs().save();
 }

@@ -113,6 +113,11 @@ void OptionsPanel::ToggleWindow() {
     flip(platform::engine().accessibility().fullscreen);
 }
 
+void OptionsPanel::ToggleTraffic() {
+    GameOptions::setTraffic(!GameOptions::traffic(), true);
+    changed();
+}
+
 void OptionsPanel::ResetControls() {
     endCapture();
     platform::engine().controls().resetToDefaults();
@@ -192,6 +197,7 @@ void OptionsPanel::refresh() {
     if (subtitleSizeValue) subtitleSizeValue->text = percent(e.accessibility().subtitleScale);
     if (contrastValue) contrastValue->text = e.accessibility().highContrast ? "ON" : "OFF";
     if (windowValue) windowValue->text = e.accessibility().fullscreen ? "FULLSCREEN" : "WINDOWED";
+    if (trafficValue) trafficValue->text = GameOptions::traffic() ? "ON" : "OFF";
     const Controls& c = e.controls();
     for (int i = 0; i < Controls::kActions; ++i) {
         auto a = Action(i);

@@ -1,8 +1,9 @@
 // OptionsPanel: the options, opened from the main menu and the pause panel. The three settings toggles (with
 // the menu's keys and behaviour, through `toggleSetting`), the riding controls for keyboard and gamepad
 // (press a binding, then the new key or button; Escape cancels; a conflict swaps; reset to defaults), the
-// steering sensitivity, the text size, subtitles and their size, reduced motion, high-contrast markers and
-// the window mode. Every change is applied at once and stored (GameOptions).
+// steering sensitivity, the text size, subtitles and their size, reduced motion, high-contrast markers, the
+// window mode and the street traffic (cars, scooters and pedestrians, on or off at once, even mid-ride).
+// Every change is applied at once and stored (GameOptions).
 #pragma once
 
 #include <array>
@@ -37,6 +38,7 @@ public:
     platform::ui::Label* subtitleSizeValue = nullptr;
     platform::ui::Label* contrastValue = nullptr;
     platform::ui::Label* windowValue = nullptr;
+    platform::ui::Label* trafficValue = nullptr;
     platform::ui::Label* hint = nullptr;  // what a press does now ("Press a key for THROTTLE ...")
     std::array<Row, platform::Controls::kActions> rows{};
 
@@ -53,6 +55,7 @@ public:
     void StepSubtitles(int direction);
     void ToggleContrast();
     void ToggleWindow();
+    void ToggleTraffic();
     // Waits for the next key (slot 0 or 1) or gamepad control (slot -1) for `action`.
     void Bind(platform::Action action, int slot);
     void ResetControls();

@@ -179,7 +179,7 @@ OptionsPanel* optionsPanel(Scene& scene, GameObject* parent, platform::AudioSour
     };
 
     // Left: the settings, the ride's feel and how things are shown, a row each.
-    constexpr float kLeft = 50, kValue = 380, kRow0 = 140, kStep = 64;
+    constexpr float kLeft = 50, kValue = 380, kRow0 = 140, kStep = 58;
     constexpr Vec2 kToggle{250, 54}, kStepButton{54, 54};
     auto toggle = [&](int row, const std::string& title, const std::string& name,
                       std::function<void()> press) {
@@ -219,6 +219,7 @@ OptionsPanel* optionsPanel(Scene& scene, GameObject* parent, platform::AudioSour
     options->contrastValue =
         toggle(8, "HIGH CONTRAST", "HighContrast", [options] { options->ToggleContrast(); });
     options->windowValue = toggle(9, "WINDOW", "WindowMode", [options] { options->ToggleWindow(); });
+    options->trafficValue = toggle(10, "STREET TRAFFIC", "Traffic", [options] { options->ToggleTraffic(); });
 
     // Right: the riding controls, two keys and a controller button each.
     constexpr float kActionX = 690, kKey1 = 945, kKey2 = 1090, kPad = 1235, kActionRow0 = 190;

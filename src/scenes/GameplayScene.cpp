@@ -1,7 +1,8 @@
 // Scene 2, the gameplay city: the city and the motorbike, the two cameras, the gameplay music, traffic horns
 // and city ambience, the HUD (timer, controls, minimap, destination hint, fade overlay), the in-game panels
 // as plain objects named after the component fields that refer to them (the front end furnishes them with
-// their buttons), and the fifteen missions with the scene controller and the countdown.
+// their buttons), the fifteen missions with the scene controller and the countdown, and the street traffic
+// and pedestrians.
 //
 // Naming: panels and HUD objects carry their field names ("DestPanel" with "Text", "LevelFailed",
 // "LevelCompl", "PauseScreen", "WatchAd", "NoAds", "NoInternet", "RatePanel", "MenuLoadScreen",
@@ -31,6 +32,7 @@
 #include "scenes/gameplay/Missions.h"
 #include "scenes/gameplay/RouteGuide.h"
 #include "scenes/gameplay/Speedometer.h"
+#include "scenes/gameplay/StreetLife.h"
 #include "scenes/gameplay/WayPointArrowModel.h"
 
 namespace scenes {
@@ -194,6 +196,8 @@ void buildGameplay(platform::Scene& scene) {
     timer->GamePlayBGM = music;
     timer->timerBeep = timerObject->addComponent<AudioSource>();
     timer->timerBeep->clip = platform::AudioClip::load("beep");
+
+    gameplay::addStreetLife(scene, bike, hornSource);
 
     buildGameplayPanels(scene);
 }

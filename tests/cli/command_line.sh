@@ -25,6 +25,14 @@ check unknown-option 2 $rc "$out" "bogus"
 out=$("$bin" --network sideways 2>&1); rc=$?
 check bad-value 2 $rc "$out" "network"
 
+out=$("$bin" --headless --traffic sometimes 2>&1); rc=$?
+check bad-traffic 2 $rc "$out" "traffic"
+# Headless runs have no street traffic unless asked for, so they repeat; --traffic on fills the streets.
+out=$("$bin" --headless --level 2 --frames 5 --trace --data-dir "$work/t1" 2>&1)
+if grep -q "street traffic:" <<<"$out"; then echo "FAIL: a headless run has street traffic"; fail=1; fi
+out=$("$bin" --headless --traffic on --level 2 --frames 5 --trace --data-dir "$work/t2" 2>&1); rc=$?
+check traffic-on 0 $rc "$out" "street traffic: [0-9]+ vehicles"
+
 run() { "$bin" --headless --data-dir "$work/data" --script "$1" 2>&1; }
 
 printf 'wait 0.1\njump high\n' >"$work/unknown.txt"

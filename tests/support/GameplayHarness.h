@@ -38,7 +38,8 @@ using scenes::resetProcessState;
 class Gameplay {
 public:
     // Starts the gameplay scene with `level` selected and lets its first frame run (briefing open).
-    explicit Gameplay(int level, bool resetState = true) {
+    explicit Gameplay(int level, bool resetState = true, platform::Engine::Config config = {})
+        : engine(config) {
         // The ad manager and the menu music belong to the engine that is gone; the other values carry over.
         if (resetState) resetProcessState();
         MobAdsNetwork::resetProcessState();
