@@ -1,6 +1,7 @@
 // The gameplay scene in a real 1280x720 window (the offscreen driver when there is no display, so llvmpipe on
 // a server) along a fixed ride: the mission's briefing dismissed and the autopilot riding from the start, the
-// same frames every run. Arguments: the mission, and the render scale (100: native, 0: adaptive).
+// same frames every run. Arguments: the mission, the render scale (100: native, 0: adaptive) and the street
+// traffic (0: none, as headless runs; 1: cars, scooters and pedestrians, as the window has by default).
 // Per frame: frames per second, CPU milliseconds of the simulation and of the drawing split into the scene
 // walk, culling and sorting, GL submission of the 3D pass, the UI, and the swap (with the wait for the frame
 // before); with the adaptive scale, the lowest and the mean scale it chose.
@@ -14,6 +15,7 @@
 
 #include "ads/MobAdsNetwork.h"
 #include "frontend/BGMLoop.h"
+#include "frontend/GameOptions.h"
 #include "frontend/LevelSelection.h"
 #include "mission/CutCamera.h"
 #include "mission/Timer.h"
@@ -37,6 +39,7 @@ void BM_RideFrame(benchmark::State& state) {
     LevelSelection::SelectedLevel = mission;
 
     platform::Engine engine;
+    GameOptions::setTraffic(state.range(2) != 0, false);
     platform::sdl::WindowOptions options;
     options.audio = false;
     options.frameCap = 0;
@@ -101,9 +104,10 @@ void BM_RideFrame(benchmark::State& state) {
 
 }  // namespace
 
-// A fixed ride: the same 900 frames (15 s of game time) of each mission, native and adaptive.
+// A fixed ride: the same 900 frames (15 s of game time) of each mission, native and adaptive, without and
+// with street traffic.
 BENCHMARK(BM_RideFrame)
-    ->ArgNames({"mission", "scale"})
-    ->ArgsProduct({{1, 6, 15}, {100, 0}})
+    ->ArgNames({"mission", "scale", "traffic"})
+    ->ArgsProduct({{1, 6, 15}, {100, 0}, {0, 1}})
     ->Iterations(900)
     ->Unit(benchmark::kMillisecond);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The gameplay scene rendered along a fixed ride of missions 1, 6 and 15 at 1280x720 (bench/RenderBench.cpp),
 # on two cores (taskset -c 0,1, LP_NUM_THREADS=2) and on all cores: frames per second at native scale and with
-# the adaptive scale (and the lowest scale it chose), and the CPU milliseconds of a frame by stage.
+# the adaptive scale (and the lowest scale it chose), and the CPU milliseconds of a frame by stage; each
+# without street traffic and with it (the window's default).
 # Usage: bench/render-figures.sh [build dir, default build/release] [rounds, default 1]
 # With PEERS=path/to/compare.sh set, each round also runs the genre's peers side by side under Xvfb on two
 # cores (and on all cores too with PEERS_ALL=1).
@@ -13,13 +14,14 @@ table() {
     python3 <(cat <<'PY'
 import json, sys
 rows = json.load(sys.stdin)["benchmarks"]
-head = ("mission", "scale", "fps", "min scale", "sim", "walk", "cull", "submit", "ui", "swap")
-print("%7s %8s %6s %9s %5s %5s %5s %6s %5s %5s  ms/frame" % head)
+head = ("mission", "scale", "traffic", "fps", "min scale", "sim", "walk", "cull", "submit", "ui", "swap")
+print("%7s %8s %7s %6s %9s %5s %5s %5s %6s %5s %5s  ms/frame" % head)
 for r in rows:
-    m, s = r["name"].split("/")[1:3]
+    m, s, t = r["name"].split("/")[1:4]
     s = {"scale:100": "native", "scale:0": "adaptive"}.get(s, s.replace("scale:", "") + " %")
-    print("%7s %8s %6.1f %9.2f %5.2f %5.2f %5.2f %6.2f %5.2f %5.2f" % (m.split(":")[1], s, r["fps"], r["scale_min"],
-          r["sim_ms"], r["walk_ms"], r["cull_ms"], r["submit_ms"], r["ui_ms"], r["swap_ms"]))
+    t = "on" if t == "traffic:1" else "off"
+    print("%7s %8s %7s %6.1f %9.2f %5.2f %5.2f %5.2f %6.2f %5.2f %5.2f" % (m.split(":")[1], s, t, r["fps"],
+          r["scale_min"], r["sim_ms"], r["walk_ms"], r["cull_ms"], r["submit_ms"], r["ui_ms"], r["swap_ms"]))
 PY
 )
 }

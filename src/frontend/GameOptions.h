@@ -1,8 +1,7 @@
 // GameOptions: the player's options beyond the menu's three settings toggles, kept in the preference store
 // under "pillion." keys and applied to the engine: the riding controls and steering sensitivity, the text
 // size, subtitles, reduced motion, high-contrast markers, the window mode and the street traffic. The game's
-// own settings keys
-// ("Music", "Sound", "Viber" ...) are never touched here.
+// own settings keys ("Music", "Sound", "Viber" ...) are never touched here.
 #pragma once
 
 #include <string>
