@@ -245,10 +245,16 @@ TEST_F(StreetLife, OffItChangesNothingOfAMissionsRide) {
     }
 }
 
-// A car the motorbike stands in front of stops short and sounds its horn; ridden into, it stands while the
-// motorbike bounces off it; at time scale 0 no car, scooter or walker moves.
-TEST_F(StreetLife, ACarStopsForTheMotorbikeHootsAndStandsWhenRiddenInto) {
+// A car the motorbike stands in front of stops short and sounds its horn, heard as the traffic horns are (the
+// music setting: off, sound effects on, it is silent); ridden into, it stands while the motorbike bounces off
+// it; at time scale 0 no car, scooter or walker moves.
+class CarAndBike : public StreetLife, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(CarAndBike, ACarStopsForTheMotorbikeHootsAndStandsWhenRiddenInto) {
+    const bool music = std::string(GetParam()) == "On";
     missiontest::Gameplay g(2);
+    g.engine.services().prefs->setString("Music", GetParam());
+    g.engine.services().prefs->setString("Sound", "On");
     GameOptions::setTraffic(true, false);
     g.start();
     g.dismissBriefing();
@@ -284,7 +290,9 @@ TEST_F(StreetLife, ACarStopsForTheMotorbikeHootsAndStandsWhenRiddenInto) {
                 sim().length * 0.5f - 1.0f;
     EXPECT_GT(gap, 0.5f) << "it stopped short of the motorbike";
     EXPECT_GE(cars.hornsSounded(), 1);
-    EXPECT_GE(g.audio->count("car_horn"), 1);
+    ASSERT_GE(g.audio->count("car_horn"), 1);
+    for (const auto& p : g.audio->played)
+        if (p.clip == "car_horn") EXPECT_EQ(p.audible, music) << "Music " << GetParam();
 
     // Full throttle into its bonnet: the motorbike never gets through, the car never moves.
     float closest = 1e9f;
@@ -311,3 +319,5 @@ TEST_F(StreetLife, ACarStopsForTheMotorbikeHootsAndStandsWhenRiddenInto) {
     for (GameObject* o : walkers(g).walkers()) after.push_back(o->transform().position());
     EXPECT_EQ(before, after);
 }
+
+INSTANTIATE_TEST_SUITE_P(Music, CarAndBike, ::testing::Values("On", "Off"));
