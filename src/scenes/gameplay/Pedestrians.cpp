@@ -106,7 +106,7 @@ void Pedestrians::build() {
         platform::GameObject* o = scene.createObject(name);
         auto* animator = o->addComponent<platform::Animator>();
         animator->walkSpeed = 1.1f + 0.5f * uniform();
-        models::addFigure(scene, o, body, models::shirtFor(name), false);
+        models::addFigure(scene, o, body, models::outfitFor(name), false);
         Walker w{k, s.from + (s.to - s.from) * uniform(), 0, uniform() < 0.5f ? -1 : 1, animator};
         people.push_back(w);
         objects.push_back(o);
