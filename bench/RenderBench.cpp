@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 
 #include "ads/MobAdsNetwork.h"
 #include "frontend/BGMLoop.h"
@@ -66,10 +67,18 @@ void BM_RideFrame(benchmark::State& state) {
     for (int i = 0; i < 60; ++i) window.step(1.0 / 60);
 
     using Clock = std::chrono::steady_clock;
+    // The whole process's CPU time, llvmpipe's threads included: what a frame costs, whatever else the cores
+    // were doing.
+    auto processCpuMs = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+    };
     double sim = 0, walk = 0, cull = 0, submit = 0, ui = 0, swap = 0, scaleSum = 0;
     float lowest = 1;
     long frames = 0, drawCalls = 0, triangles = 0;
     auto start = Clock::now();
+    double cpuStart = processCpuMs();
     for (auto _ : state) {
         window.step(1.0 / 60);
         const platform::sdl::FrameTiming& t = window.timing();
@@ -86,10 +95,12 @@ void BM_RideFrame(benchmark::State& state) {
         ++frames;
     }
     double wall = std::chrono::duration<double>(Clock::now() - start).count();
+    double cpu = processCpuMs() - cpuStart;
     window.detach();
     if (frames == 0) return;
     auto perFrame = [&](double v) { return v / double(frames); };
     state.counters["fps"] = double(frames) / wall;
+    state.counters["cpu_ms"] = perFrame(cpu);
     state.counters["sim_ms"] = perFrame(sim);
     state.counters["walk_ms"] = perFrame(walk);
     state.counters["cull_ms"] = perFrame(cull);

@@ -18,10 +18,12 @@ namespace platform::sdl {
 namespace {
 
 // A software rasteriser (llvmpipe) bins every triangle of a submission into screen tiles before drawing any,
-// at a few hundred bytes per triangle: a whole city view held tens of megabytes. Sent in batches of this
-// size, with at most one batch drawing while the next is binned, that stays at a few megabytes. A GPU needs
-// no such pacing.
-constexpr int kBatchTriangles = 16000;
+// at a few hundred bytes per triangle: the whole city unculled held tens of megabytes. Sent in batches of
+// this size, with at most one batch drawing while the next is binned, that stays bounded. A culled frame of
+// the city (20-40k triangles) fits in one batch: it goes to the rasteriser whole at the swap and is drawn
+// while the next frame is simulated. Smaller batches made the CPU wait for the rasteriser every few thousand
+// triangles, which halved the frame rate on two cores. A GPU needs no such pacing.
+constexpr int kBatchTriangles = 96000;
 
 bool softwareRasteriser() {
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));

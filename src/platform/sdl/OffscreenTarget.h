@@ -1,9 +1,12 @@
-// OffscreenTarget: draws the 3D scene below the window's resolution. The scene is drawn into the bottom-left
-// corner of the window's own back buffer (its depth buffer serves), copied into a colour buffer held here,
-// and stretched back over the whole window with a linear filter. The copy is sized to the window once, not to
-// every scale the controller picks, so changing the scale allocates nothing: a few megabytes of colour, no
-// depth.
+// OffscreenTarget: draws the 3D scene below the window's resolution. The scene goes into a framebuffer of its
+// own (a colour texture and a depth buffer, sized to the scaled picture), which one full-screen triangle then
+// stretches over the window with a linear filter. Everything stays queued on the device: nothing is read back
+// or copied on the CPU, which on a software rasteriser (llvmpipe) would wait for the whole scene to be drawn.
+// The buffers follow the scale the controller picks (5 % steps, not every frame); at 50 % they hold a quarter
+// of the window's pixels.
 #pragma once
+
+#include "platform/sdl/ShaderProgram.h"
 
 namespace platform::sdl {
 
@@ -14,13 +17,18 @@ public:
     OffscreenTarget(const OffscreenTarget&) = delete;
     OffscreenTarget& operator=(const OffscreenTarget&) = delete;
 
-    // Stretches the `width` x `height` corner of the back buffer over the window (`windowW` x `windowH`).
-    void upscale(int width, int height, int windowW, int windowH);
+    // Builds the stretching shader (a GL context must be current); false if it does not compile.
+    bool init();
+    // Makes the `width` x `height` scene framebuffer the target of the draws that follow.
+    void begin(int width, int height);
+    // Back to the window's framebuffer, with the scene stretched over all of its `windowW` x `windowH`.
+    void finish(int windowW, int windowH);
 
 private:
     void release();
 
-    unsigned framebuffer = 0, color = 0;
+    ShaderProgram stretch;
+    unsigned framebuffer = 0, color = 0, depth = 0, vao = 0;
     int w = 0, h = 0;
 };
 

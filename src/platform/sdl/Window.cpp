@@ -154,7 +154,7 @@ Window::Window(const WindowOptions& options) : impl(std::make_unique<Impl>()) {
     m.cap = uncapped ? 0 : options.frameCap > 0 ? options.frameCap : refresh;
     m.scale = render::RenderScale(options.renderScale);
     m.ui->init();
-    if (!m.renderer->init()) {
+    if (!m.renderer->init() || !m.target->init()) {
         m.error = "shaders did not build (see the log)";
         SDL_GL_DeleteContext(m.context);
         SDL_DestroyWindow(m.window);
@@ -287,9 +287,9 @@ void Window::Impl::draw(float alpha) {
     if (f < 1) {
         int sw = std::max(1, int(std::lround(float(w) * f))),
             sh = std::max(1, int(std::lround(float(h) * f)));
+        target->begin(sw, sh);
         renderer->draw(drawList, sw, sh);
-        target->upscale(sw, sh, w, h);
-        glViewport(0, 0, w, h);
+        target->finish(w, h);
     } else {
         renderer->draw(drawList, w, h);
     }
