@@ -155,16 +155,28 @@ TEST(City, TheSceneMergesStaticGeometryAndFeedsTheMinimap) {
     engine.loadFirstScene(0);
     engine.runFrames(2);
 
-    // The streets, blocks and furniture in a few merged meshes and one collider object; beside them one
-    // place (body and sign) and one solid object at each stop's lot.
+    // The streets, blocks and furniture in a few merged meshes and one collider object, the repeated props
+    // (trees, lamp heads and posts, shelters) as copies of one mesh each; beside them one place (body and
+    // sign) and one solid object at each stop's lot.
     int renderers = 0, colliderObjects = 0;
+    size_t copies = 0, kinds = 0;
     const int lots = int(city::layout().plots.size());
     for (auto& o : engine.activeScene()->objects()) {
         if (!o->activeInHierarchy()) continue;
-        if (o->getComponent<MeshRenderer>() && o->name != "Body") ++renderers;
+        auto* r = o->getComponent<MeshRenderer>();
+        if (r && r->instances) {
+            ++kinds;
+            copies += r->instances->size();
+        } else if (r && o->name != "Body") {
+            ++renderers;
+        }
         if (o->getComponent<Collider>() && o.get() != bike) ++colliderObjects;
     }
     EXPECT_LE(renderers, 8 + 2 * lots);
+    EXPECT_GE(kinds, 4u);
+    EXPECT_EQ(copies,
+              city::layout().trees.size() + 2 * city::layout().lamps.size() + city::layout().busStops.size())
+        << "every tree, lamp head and post, and shelter";
     EXPECT_EQ(colliderObjects, 1 + lots);
     EXPECT_EQ(PhysicsWorld::current()->bodiesInWorld(), 2 + lots);  // the city, the places and the bike
 

@@ -141,6 +141,45 @@ TEST_F(DrawListTest, MergedMeshesAreCutIntoCellsAndFarCellsUseTheStandIn) {
     for (float d : far) EXPECT_GT(d, 150);
 }
 
+// Repeated props: each kind is one instanced call of its visible copies; copies are culled cell by cell (the
+// cells behind the camera, beside the view and past the fog's end are left out), and the call sorts with the
+// other opaque draws by its nearest copy.
+TEST_F(DrawListTest, RepeatedPropsAreOneInstancedCallEachCulledByCell) {
+    auto copies = [](Scene& s, const char* name, Vec3 size, std::vector<Vec3> at) {
+        auto* r = s.createObject(name)->addComponent<MeshRenderer>();
+        r->mesh = Mesh::box(size);
+        auto placements = std::make_shared<std::vector<Mat4>>();
+        for (Vec3 p : at) placements->push_back(glm::translate(Mat4(1), p));
+        r->instances = placements;
+    };
+    start([&](Scene& s) {
+        // Trees: two in the cell ahead, one in the next, one behind, one beside the view, one past the fog.
+        copies(s, "Trees", {1, 4, 1},
+               {{2, 0, 20}, {4, 0, 30}, {2, 0, 100}, {2, 0, -70}, {300, 0, 60}, {0, 0, 420}});
+        // Lamps, both close ahead; a building between them and the trees.
+        copies(s, "Lamps", {0.3f, 5, 0.3f}, {{-3, 0, 8}, {-3, 0, 12}});
+        building(s, {0, 0, 15});
+    });
+    const auto& calls = draw();
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(backend.stats().drawCalls, 3);
+    std::vector<int> instances;
+    for (const auto& c : calls) instances.push_back(c.instances);
+    EXPECT_EQ(instances, (std::vector<int>{2, 0, 3}))
+        << "lamps about 10 m away, the building 15, the nearer trees 25";
+    EXPECT_EQ(calls[2].triangles, 3 * 12);
+    EXPECT_EQ(list.stats.instances, 5);
+    EXPECT_EQ(list.stats.culledByFrustum, 2) << "the tree behind and the one beside";
+    EXPECT_EQ(list.stats.culledByFog, 1);
+    // Copies carry their own placements; the call's model is the object's.
+    ASSERT_EQ(list.placements.size(), 5u);
+    std::vector<float> treeZ;
+    for (int i = 0; i < 3; ++i)
+        treeZ.push_back(list.placements[size_t(list.items[2].firstInstance + i)].model[3].z);
+    std::sort(treeZ.begin(), treeZ.end());
+    EXPECT_EQ(treeZ, (std::vector<float>{20, 30, 100}));
+}
+
 // Every triangle's corners run counter-clockwise seen from the side its vertex normals face.
 void expectWoundByNormals(const Mesh& m, const std::string& what) {
     int wrong = 0, checked = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/Animator.h"
 #include "platform/Camera.h"
@@ -193,6 +194,36 @@ TEST_F(RendererTest, BetweenSimulationFramesPosesAreBlended) {
     ASSERT_GT(latest, 0);
     EXPECT_GT(std::abs(latest - previous), 10) << "the box moved between the two frames";
     EXPECT_NEAR(half, (latest + previous) / 2, 2);
+}
+
+// Copies of one mesh in one instanced call stand, turn and are lit where their placements put them: a copy
+// turned a quarter round shows the camera the face that now looks at it, lit as the plain box's front is.
+TEST_F(RendererTest, InstancedCopiesAreDrawnAtTheirPlacementsAndLitByTheirTurnedNormals) {
+    start([](Scene& s) {
+        s.lighting.fogStart = 1000;
+        s.lighting.fogEnd = 2000;
+        camera(s, {0, 0, -10}, {0, 0, 0});
+        auto grey = [&](const char* name) {
+            auto* r = s.createObject(name)->addComponent<MeshRenderer>();
+            r->mesh = Mesh::box({1, 1, 1}, Color::rgb(1, 1, 1));
+            r->color = Color::rgb(0.8f, 0.8f, 0.8f);
+            return r;
+        };
+        grey("Plain");
+        auto placements = std::make_shared<std::vector<Mat4>>();
+        for (float x : {-3.f, 3.f})
+            placements->push_back(
+                glm::rotate(glm::translate(Mat4(1), {x, 0, 0}), glm::radians(90.f), Vec3(0, 1, 0)));
+        grey("Copies")->instances = placements;
+    });
+    window->step(1.0 / 60);
+    EXPECT_EQ(window->timing().triangles, 3 * 12) << "the plain box and two copies";
+    ui::Pixels px = window->capture();
+    Vec3 front = average(px, {635, 355, 10, 10});
+    EXPECT_FALSE(near(front, {51, 102, 204}, 30)) << "the plain box in the middle";
+    // At 10 m a metre is about 62 pixels: the copies' front faces are centred some 197 pixels either side.
+    for (int x : {640 - 197, 640 + 197}) EXPECT_TRUE(near(average(px, {x - 5, 355, 10, 10}), front, 4)) << x;
+    EXPECT_TRUE(near(average(px, {535, 355, 10, 10}), {51, 102, 204}, 6)) << "sky between them";
 }
 
 TEST_F(RendererTest, MeshesGoToTheGpuOncePerVersion) {

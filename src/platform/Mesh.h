@@ -70,6 +70,11 @@ public:
     // farther than `farDistance` from the eye, the same cell of `farMesh` is drawn in its place.
     std::shared_ptr<Mesh> farMesh;
     float farDistance = 250;
+    // Copies of `mesh` placed many times in this object's frame (street lamps, trees, shelters): the visible
+    // ones are drawn in one instanced call, culled in cells of ground as a merged mesh is. Placements may
+    // move, turn and scale. Null: the mesh once, at the object. Shared and never changed once set: to move
+    // the copies, set a new list.
+    std::shared_ptr<const std::vector<Mat4>> instances;
 };
 
 }  // namespace platform

@@ -55,6 +55,12 @@ struct PreparedMesh {
     const Cell* cell(std::int64_t key) const;
 };
 
+// Where one copy of an instanced mesh stands in its object's frame, with the matrix that turns its normals.
+struct Placement {
+    Mat4 model{1};
+    glm::mat3 normal{1};
+};
+
 struct DrawItem {
     const PreparedMesh* mesh = nullptr;
     std::shared_ptr<Mesh> source;  // keeps the vertices alive while the list is consumed
@@ -67,6 +73,9 @@ struct DrawItem {
     // (one draw call) and objects go front to back. See-through: its own distance, far first.
     std::uint64_t sortKey = 0;
     int object = 0;  // which object of the walk it came from
+    // Instanced: `instanceCount` copies from DrawList::placements at `firstInstance`, each drawn at
+    // model * placement; 0: the mesh once at `model`.
+    int firstInstance = 0, instanceCount = 0;
 };
 
 struct DrawList {
@@ -79,17 +88,20 @@ struct DrawList {
     // Opaque items front to back, then transparent ones back to front.
     std::vector<DrawItem> items;
     size_t opaqueCount = 0;
+    std::vector<Placement> placements;  // the instanced items' visible copies
 
     struct Stats {
         int cellsConsidered = 0;
         int culledByFrustum = 0;
         int culledByFog = 0;
         int farStandIns = 0;  // cells drawn with their mesh's simplified far version
+        int instances = 0;    // copies of instanced meshes drawn
         long triangles = 0;
     } stats;
 
     void clearItems();
-    // Whether item `i` can be drawn in the same call as the one before it: same mesh, placement and material.
+    // Whether item `i` can be drawn in the same call as the one before it: same mesh, placement and material,
+    // neither of them instanced.
     bool continues(size_t i) const;
 };
 

@@ -18,6 +18,7 @@ const PreparedMesh::Cell* PreparedMesh::cell(std::int64_t key) const {
 void DrawList::clearItems() {
     items.clear();
     opaqueCount = 0;
+    placements.clear();
     stats = {};
 }
 
@@ -25,7 +26,8 @@ bool DrawList::continues(size_t i) const {
     if (i == 0 || i >= items.size() || i == opaqueCount) return false;
     const DrawItem& a = items[i - 1];
     const DrawItem& b = items[i];
-    return a.mesh == b.mesh && a.object == b.object && a.material == b.material;
+    return a.mesh == b.mesh && a.object == b.object && a.material == b.material && !a.instanceCount &&
+           !b.instanceCount;
 }
 
 const PreparedMesh* MeshCache::prepare(const std::shared_ptr<Mesh>& mesh, bool cells) {

@@ -1,5 +1,7 @@
 #include "platform/render/NullBackend.h"
 
+#include <algorithm>
+
 #include "platform/render/TextureAtlas.h"
 
 namespace platform::render {
@@ -16,9 +18,11 @@ void NullBackend::draw(const DrawList& list, int w, int h) {
     }
     for (size_t i = 0; i < list.items.size(); ++i) {
         const DrawItem& d = list.items[i];
-        recorded.push_back({d.mesh->id, d.pass, d.distance, d.count / 3, d.material, Vec3(d.model[3])});
+        const int triangles = d.count / 3 * std::max(d.instanceCount, 1);
+        recorded.push_back(
+            {d.mesh->id, d.pass, d.distance, triangles, d.material, Vec3(d.model[3]), d.instanceCount});
         last.drawCalls += !list.continues(i);
-        last.triangles += d.count / 3;
+        last.triangles += triangles;
     }
 }
 

@@ -18,7 +18,8 @@ public:
         float distance = 0;
         int triangles = 0;
         Material material;
-        Vec3 position{0};  // where the drawn model's origin stands in the world
+        Vec3 position{0};   // where the drawn model's origin stands in the world
+        int instances = 0;  // copies drawn by an instanced call (0: not instanced)
     };
 
     // What the latest UI list held.

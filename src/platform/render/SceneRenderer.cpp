@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
+#include <map>
 
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -30,6 +31,10 @@ std::uint32_t orderedBits(float distance) {
     float d = std::max(distance, 0.f);
     std::memcpy(&bits, &d, sizeof bits);
     return bits;
+}
+
+float largestScale(const Mat4& m) {
+    return std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
 }
 
 }  // namespace
@@ -156,17 +161,23 @@ void SceneRenderer::build(Engine& engine, float alpha, DrawList& list) {
                 m = m * glm::rotate(Mat4(1), b.wheelAngle, Vec3(1, 0, 0));
             }
         }
-        const bool far = mr->farMesh != nullptr;
+        const bool far = mr->farMesh != nullptr && !mr->instances;
         const PreparedMesh* p = cache.prepare(mr->mesh, far);
         if (!p) continue;
         Material mat{mr->color, mr->unlit, mr->fogged, mr->twoSided};
+        const InstanceCells* copies = mr->instances ? &instanceCells(mr->instances, *p) : nullptr;
+        if (copies && copies->placements.empty()) continue;
         candidates.push_back({p, far ? cache.prepare(mr->farMesh, true) : nullptr, mr->mesh, mr->farMesh, m,
-                              mat, mr->farDistance, mr->transparent || mr->color.a < 0.999f});
+                              mat, mr->farDistance, mr->transparent || mr->color.a < 0.999f, copies});
     }
     times.walkMs = msSince(t0);
 
     auto t1 = Clock::now();
-    for (size_t i = 0; i < candidates.size(); ++i) cull(candidates[i], int(i), list);
+    for (size_t i = 0; i < candidates.size(); ++i)
+        if (candidates[i].instances)
+            cullInstances(candidates[i], int(i), list);
+        else
+            cull(candidates[i], int(i), list);
     // Opaque front to back, so nearer surfaces hide the pixels behind them before those are shaded: object by
     // object from the nearest, and each object's cells from its nearest, so that they go in one draw call.
     // See-through ones back to front, as blending needs.
@@ -187,33 +198,107 @@ void SceneRenderer::build(Engine& engine, float alpha, DrawList& list) {
     std::sort(split, list.items.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.sortKey < b.sortKey; });
     times.cullMs = msSince(t1);
-    if (builds % 120 == 0) cache.collect();
+    if (builds % 120 == 0) {
+        cache.collect();
+        std::erase_if(instanced, [](auto& e) { return e.second.owner.expired(); });
+    }
+}
+
+const SceneRenderer::InstanceCells& SceneRenderer::instanceCells(
+    const std::shared_ptr<const std::vector<Mat4>>& placements, const PreparedMesh& mesh) {
+    InstanceCells& cells = instanced[placements.get()];
+    if (cells.owner.lock() == placements && cells.mesh == &mesh && cells.meshVersion == mesh.version)
+        return cells;
+    cells = InstanceCells{};
+    cells.owner = placements;
+    cells.mesh = &mesh;
+    cells.meshVersion = mesh.version;
+    Bounds shape{Vec3(1e30f), Vec3(-1e30f)};
+    for (const PreparedMesh::Cell& c : mesh.cells) {
+        shape.min = glm::min(shape.min, c.bounds.min);
+        shape.max = glm::max(shape.max, c.bounds.max);
+    }
+    // Cells keyed as a merged mesh's are, by where each copy's origin stands.
+    std::map<std::int64_t, std::vector<const Mat4*>> byCell;
+    for (const Mat4& m : *placements) {
+        auto cx = static_cast<std::int32_t>(std::floor(m[3].x / MeshCache::kCellSize));
+        auto cz = static_cast<std::int32_t>(std::floor(m[3].z / MeshCache::kCellSize));
+        byCell[(std::int64_t(cx) << 32) | std::uint32_t(cz)].push_back(&m);
+    }
+    for (auto& [key, members] : byCell) {
+        InstanceCells::Cell cell;
+        cell.first = int(cells.placements.size());
+        cell.count = int(members.size());
+        cell.bounds = {Vec3(1e30f), Vec3(-1e30f)};
+        for (const Mat4* m : members) {
+            cells.placements.push_back({*m, glm::transpose(glm::inverse(glm::mat3(*m)))});
+            for (int corner = 0; corner < 8; ++corner) {
+                Vec3 p(corner & 1 ? shape.max.x : shape.min.x, corner & 2 ? shape.max.y : shape.min.y,
+                       corner & 4 ? shape.max.z : shape.min.z);
+                Vec3 w = Vec3(*m * Vec4(p, 1));
+                cell.bounds.min = glm::min(cell.bounds.min, w);
+                cell.bounds.max = glm::max(cell.bounds.max, w);
+            }
+        }
+        cells.cells.push_back(cell);
+    }
+    return cells;
+}
+
+bool SceneRenderer::visible(const Bounds& b, const Candidate& c, float scale, float& distance,
+                            DrawList& list) const {
+    ++list.stats.cellsConsidered;
+    Vec3 centre = Vec3(c.model * Vec4(b.center(), 1));
+    float r = b.radius() * scale;
+    for (const Vec4& pl : frustum)
+        if (glm::dot(Vec3(pl), centre) + pl.w < -r) {
+            ++list.stats.culledByFrustum;
+            return false;
+        }
+    distance = glm::length(centre - eye);
+    // Wholly inside the fog's end: the picture there is the fog colour whether drawn or not.
+    if (c.material.fogged && fogEnd > 0 && distance - r > fogEnd) {
+        ++list.stats.culledByFog;
+        return false;
+    }
+    return true;
+}
+
+void SceneRenderer::cullInstances(const Candidate& c, int object, DrawList& list) const {
+    const float scale = largestScale(c.model);
+    DrawItem d;
+    d.firstInstance = int(list.placements.size());
+    d.distance = 1e30f;
+    for (const InstanceCells::Cell& cell : c.instances->cells) {
+        float distance = 0;
+        if (!visible(cell.bounds, c, scale, distance, list)) continue;
+        d.distance = std::min(d.distance, distance);
+        list.placements.insert(list.placements.end(), c.instances->placements.begin() + cell.first,
+                               c.instances->placements.begin() + cell.first + cell.count);
+    }
+    d.instanceCount = int(list.placements.size()) - d.firstInstance;
+    if (!d.instanceCount) return;
+    d.mesh = c.mesh;
+    d.source = c.source;
+    d.first = 0;
+    d.count = int(c.mesh->indices.size());
+    d.model = c.model;
+    d.material = c.material;
+    d.pass = c.transparent ? Pass::Transparent : Pass::Opaque;
+    d.object = object;
+    d.sortKey = c.transparent ? std::uint64_t(~orderedBits(d.distance)) : 0;
+    list.stats.instances += d.instanceCount;
+    list.stats.triangles += long(d.count / 3) * d.instanceCount;
+    list.items.push_back(std::move(d));
 }
 
 void SceneRenderer::cull(const Candidate& c, int object, DrawList& list) const {
     const Mat4& model = c.model;
-    float scale =
-        std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+    const float scale = largestScale(model);
     for (const PreparedMesh::Cell& cell : c.mesh->cells) {
-        ++list.stats.cellsConsidered;
-        Vec3 centre = Vec3(model * Vec4(cell.bounds.center(), 1));
-        float r = cell.bounds.radius() * scale;
-        bool outside = false;
-        for (const Vec4& pl : frustum)
-            if (glm::dot(Vec3(pl), centre) + pl.w < -r) {
-                outside = true;
-                break;
-            }
-        if (outside) {
-            ++list.stats.culledByFrustum;
-            continue;
-        }
-        float distance = glm::length(centre - eye);
-        // Wholly inside the fog's end: the picture there is the fog colour whether drawn or not.
-        if (c.material.fogged && fogEnd > 0 && distance - r > fogEnd) {
-            ++list.stats.culledByFog;
-            continue;
-        }
+        float distance = 0;
+        if (!visible(cell.bounds, c, scale, distance, list)) continue;
+        const float r = cell.bounds.radius() * scale;
         DrawItem d;
         d.mesh = c.mesh;
         d.source = c.source;

@@ -1,8 +1,9 @@
 // SceneRenderer: the platform side of drawing a frame. Walks the active objects of an engine once into a
 // DrawList through the main camera: every enabled MeshRenderer, cell by cell, culled against the view frustum
 // and against the fog's end, far cells swapped for their mesh's stand-in, opaque draws sorted front to back
-// and see-through ones back to front. Knows no graphics API: the GL backend and the null backend both consume
-// what it builds.
+// and see-through ones back to front; the copies of an instanced mesh in cells of ground too, the visible
+// ones in one instanced item. Knows no graphics API: the GL backend and the null backend both consume what it
+// builds.
 //
 // Motion: snapshot() records each drawn object's world pose once per simulation frame; build(alpha) blends
 // the previous and the latest pose, so motion stays smooth when drawn frames and simulation frames differ.
@@ -53,6 +54,18 @@ private:
         Mat4 lean{1};
         float steer = 0;
     };
+    // An instanced mesh's copies grouped by cells of ground, built once per list of placements.
+    struct InstanceCells {
+        std::weak_ptr<const std::vector<Mat4>> owner;
+        const PreparedMesh* mesh = nullptr;
+        int meshVersion = -1;
+        std::vector<Placement> placements;  // cell by cell
+        struct Cell {
+            int first = 0, count = 0;  // range in `placements`
+            Bounds bounds;             // of the copies' geometry, in the object's frame
+        };
+        std::vector<Cell> cells;
+    };
     struct Candidate {
         const PreparedMesh* mesh;
         const PreparedMesh* far;
@@ -61,14 +74,22 @@ private:
         Material material;
         float farDistance;
         bool transparent;
+        const InstanceCells* instances;
     };
 
     Mat4 worldMatrix(GameObject& o, float alpha) const;
+    const InstanceCells& instanceCells(const std::shared_ptr<const std::vector<Mat4>>& placements,
+                                       const PreparedMesh& mesh);
+    // Whether a box of the object's frame can be seen: in the frustum and nearer than the fog's end (counted
+    // in the list's stats when not); `distance` is the eye's to its centre.
+    bool visible(const Bounds& b, const Candidate& c, float scale, float& distance, DrawList& list) const;
     void cull(const Candidate& c, int object, DrawList& list) const;
+    void cullInstances(const Candidate& c, int object, DrawList& list) const;
 
     MeshCache cache;
     std::unordered_map<const GameObject*, Pose> poses;
     std::unordered_map<const GameObject*, Bike> bikes;
+    std::unordered_map<const std::vector<Mat4>*, InstanceCells> instanced;
     std::vector<Candidate> candidates;
     std::vector<float> nearest;  // per candidate: its nearest drawn cell
     Vec4 frustum[6];

@@ -41,6 +41,10 @@ layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aUv;
+// An instanced copy's placement in its object, read per instance; when a mesh is drawn once, the identity
+// as the attributes' constant value.
+layout(location = 8) in mat4 aPlacement;
+layout(location = 12) in mat3 aPlacementNormal;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMat;
@@ -55,9 +59,9 @@ out vec3 vEyeToVertex;
 out vec2 vUv;
 void main() {
     vUv = aUv;
-    vec4 w = uModel * vec4(aPos, 1.0);
+    vec4 w = uModel * (aPlacement * vec4(aPos, 1.0));
     vec4 base = aColor * uColor;
-    float diffuse = max(dot(normalize(uNormalMat * aNormal), -uSunDir), 0.0);
+    float diffuse = max(dot(normalize(uNormalMat * (aPlacementNormal * aNormal)), -uSunDir), 0.0);
     vec3 lit = base.rgb * (uAmbient + uSunColor * diffuse);
     vColor = vec4(mix(base.rgb, lit, uShade.x), base.a);
     vEyeToVertex = (w.xyz - uEye) * uShade.y;
@@ -91,6 +95,9 @@ struct PackedVertex {
     std::uint16_t uv[2];  // atlas coordinates, normalised
 };
 static_assert(sizeof(PackedVertex) == 24);
+static_assert(sizeof(render::Placement) == 25 * sizeof(float));
+
+constexpr unsigned kPlacement = 8, kPlacementNormal = 12;  // attribute locations (4 and 3 columns)
 
 }  // namespace
 
@@ -98,6 +105,7 @@ GlBackend::~GlBackend() {
     endPacing();
     for (auto& [k, g] : gpuMeshes) release(g);
     if (atlasTexture) glDeleteTextures(1, &atlasTexture);
+    if (placementVbo) glDeleteBuffers(1, &placementVbo);
 }
 
 bool GlBackend::init() {
@@ -117,6 +125,13 @@ bool GlBackend::init() {
     glUniform1i(shader.uniform("uAtlas"), 0);
     glUseProgram(0);
     batchLimit = softwareRasteriser() ? kBatchTriangles : 0;
+    // What a mesh drawn once reads for its placement: the identity.
+    for (unsigned c = 0; c < 4; ++c)
+        glVertexAttrib4f(kPlacement + c, c == 0 ? 1.f : 0.f, c == 1 ? 1.f : 0.f, c == 2 ? 1.f : 0.f,
+                         c == 3 ? 1.f : 0.f);
+    for (unsigned c = 0; c < 3; ++c)
+        glVertexAttrib3f(kPlacementNormal + c, c == 0 ? 1.f : 0.f, c == 1 ? 1.f : 0.f, c == 2 ? 1.f : 0.f);
+    glGenBuffers(1, &placementVbo);
     return true;
 }
 
@@ -251,17 +266,47 @@ void GlBackend::submit(const render::DrawList& list, size_t begin, size_t end) {
             }
         }
         if (g->vao != boundVao) glBindVertexArray(boundVao = g->vao);
-        pace(triangles);
-        if (counts.size() == 1)
-            glDrawElements(GL_TRIANGLES, counts[0], GL_UNSIGNED_INT, offsets[0]);
-        else
-            glMultiDrawElements(GL_TRIANGLES, counts.data(), GL_UNSIGNED_INT, offsets.data(),
-                                GLsizei(counts.size()));
+        if (d.instanceCount) {
+            triangles *= d.instanceCount;
+            pace(triangles);
+            drawInstanced(d);
+        } else {
+            pace(triangles);
+            if (counts.size() == 1)
+                glDrawElements(GL_TRIANGLES, counts[0], GL_UNSIGNED_INT, offsets[0]);
+            else
+                glMultiDrawElements(GL_TRIANGLES, counts.data(), GL_UNSIGNED_INT, offsets.data(),
+                                    GLsizei(counts.size()));
+        }
         ++frameStats.drawCalls;
         frameStats.triangles += triangles;
         last = &d;
     }
     glBindVertexArray(0);
+}
+
+void GlBackend::drawInstanced(const render::DrawItem& d) {
+    // The copies' placements are per-instance attributes of the mesh's array for this one call.
+    glBindBuffer(GL_ARRAY_BUFFER, placementVbo);
+    const GLsizei stride = sizeof(render::Placement);
+    const size_t base = size_t(d.firstInstance) * sizeof(render::Placement);
+    for (unsigned c = 0; c < 4; ++c) {
+        glEnableVertexAttribArray(kPlacement + c);
+        glVertexAttribPointer(kPlacement + c, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(base + c * 4 * sizeof(float)));
+        glVertexAttribDivisor(kPlacement + c, 1);
+    }
+    for (unsigned c = 0; c < 3; ++c) {
+        glEnableVertexAttribArray(kPlacementNormal + c);
+        glVertexAttribPointer(kPlacementNormal + c, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(base + (16 + c * 3) * sizeof(float)));
+        glVertexAttribDivisor(kPlacementNormal + c, 1);
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, d.count, GL_UNSIGNED_INT,
+                            reinterpret_cast<const void*>(size_t(d.first) * sizeof(std::uint32_t)),
+                            d.instanceCount);
+    for (unsigned c = 0; c < 4; ++c) glDisableVertexAttribArray(kPlacement + c);
+    for (unsigned c = 0; c < 3; ++c) glDisableVertexAttribArray(kPlacementNormal + c);
 }
 
 void GlBackend::pace(int triangles) {
@@ -314,6 +359,13 @@ void GlBackend::draw(const render::DrawList& list, int width, int height) {
     glUniform2f(uFog, 1.f / range, -l.fogStart / range);
     glUniform3fv(uEye, 1, glm::value_ptr(list.eye));
     mirrored = glm::determinant(glm::mat3(list.view)) < 0;
+    if (!list.placements.empty()) {
+        // This frame's visible copies, all instanced calls' in one upload.
+        glBindBuffer(GL_ARRAY_BUFFER, placementVbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.placements.size() * sizeof(render::Placement)),
+                     list.placements.data(), GL_STREAM_DRAW);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+    }
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);

@@ -1,7 +1,9 @@
 // GlBackend: draws a DrawList with OpenGL 3.3 core / GLES 3.0. Uploads each prepared mesh once per version
-// and drops it when its mesh is gone; one shader for every 3D draw, lit and fogged per vertex; back faces
-// culled; uniforms set only where they change from one draw to the next. The texture atlas is one texture,
-// uploaded with its mip levels when its version is new (once, as a rule) and bound for the whole pass.
+// and drops it when its mesh is gone; one shader for every 3D draw, lit per vertex and fogged per pixel; back
+// faces culled; uniforms set only where they change from one draw to the next. The texture atlas is one
+// texture, uploaded with its mip levels when its version is new (once, as a rule) and bound for the whole
+// pass. An instanced item is one instanced call, its copies' placements read per instance from one buffer
+// uploaded each frame.
 //
 // On a software rasteriser (llvmpipe) the draws go in batches of a few thousand triangles with at most one
 // batch drawing while the next is binned (see pace()), which bounds the driver's memory.
@@ -45,6 +47,7 @@ private:
     void release(GpuMesh& g);
     void uploadAtlas(render::TextureAtlas& atlas);
     void submit(const render::DrawList& list, size_t begin, size_t end);
+    void drawInstanced(const render::DrawItem& d);
     void pace(int triangles);
     void endPacing();
 
@@ -59,6 +62,7 @@ private:
     unsigned atlasTexture = 0;
     std::unique_ptr<render::TextureAtlas> fallbackAtlas;
     int atlasVersion = -1;
+    unsigned placementVbo = 0;  // the frame's instanced copies (DrawList::placements)
     Stats frameStats;
     long frameCounter = 0;
     bool mirrored = false;  // the view turns winding round

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/Collider.h"
 #include "platform/Mesh.h"
@@ -126,31 +127,78 @@ std::shared_ptr<Mesh> buildingFarMesh(const CityLayout& c) {
     return m;
 }
 
-std::shared_ptr<Mesh> propMesh(const CityLayout& c) {
-    auto m = std::make_shared<Mesh>();
-    for (const Box& b : c.props) m->addBox(local(b.center), b.size, b.color);
-    for (const BusStop& s : c.busStops) {
-        // Roof, bench and a sign pole beside the shelter.
-        Vec3 at = local(s.shelter);
-        bool alongX = std::abs(s.along.x) > 0.5f;
-        Vec3 roof = alongX ? Vec3(4.6f, 0.15f, 2.0f) : Vec3(2.0f, 0.15f, 4.6f);
-        m->addBox(at + Vec3(0, 2.7f, 0), roof, Color::rgb(0.85f, 0.85f, 0.88f));
-        Vec3 sign = at + (alongX ? Vec3(2.8f, 0, 0) : Vec3(0, 0, 2.8f));
-        m->addCylinder(sign, 0.06f, 2.6f, Color::rgb(0.3f, 0.3f, 0.3f), 6);
-        m->addBox(sign + Vec3(0, 2.6f, 0), {0.6f, 0.6f, 0.6f}, Color::rgb(0.95f, 0.75f, 0.1f));
-    }
-    for (const Vec3& t : c.trees) {
-        Vec3 base = local(t);
-        m->addCylinder(base, 0.22f, 2.6f, kTrunk, 6);
-        m->addSphere(base + Vec3(0, 3.6f, 0), 1.8f, kLeaves, 8);
-    }
-    return m;
+// A prop the city repeats many times: one copy's mesh and where each copy stands, drawn instanced.
+struct Repeated {
+    std::shared_ptr<Mesh> mesh = std::make_shared<Mesh>();
+    std::vector<Mat4> placements;
+};
+
+Mat4 placedAt(const Vec3& world, float yawDegrees = 0) {
+    return glm::rotate(glm::translate(Mat4(1), local(world)), glm::radians(yawDegrees), Vec3(0, 1, 0));
 }
 
-std::shared_ptr<Mesh> lampMesh(const CityLayout& c) {
-    auto m = std::make_shared<Mesh>();
-    for (const Vec3& l : c.lamps) m->addBox(local(l), {0.9f, 0.2f, 0.5f}, Color::rgb(1.f, 0.95f, 0.75f));
-    return m;
+// Furniture boxes of one size and colour repeated at least this often are drawn as copies of one box.
+constexpr size_t kRepeatedBoxes = 8;
+
+bool isShelter(const CityLayout& c, const Box& b) {
+    return std::any_of(c.busStops.begin(), c.busStops.end(), [&](const BusStop& s) {
+        return std::abs(b.center.x - s.shelter.x) < 1e-3f && std::abs(b.center.z - s.shelter.z) < 1e-3f;
+    });
+}
+
+// The street furniture boxes but the shelters (see shelters()): the kinds repeated along the streets (lamp
+// posts) as copies of one box each, the few others (fountains, pillars) merged into one mesh.
+std::vector<Repeated> furniture(const CityLayout& c, Mesh& merged) {
+    std::vector<Repeated> kinds;
+    std::vector<std::vector<const Box*>> groups;
+    for (const Box& b : c.props) {
+        if (isShelter(c, b)) continue;
+        auto same = std::find_if(groups.begin(), groups.end(), [&](const auto& g) {
+            return g[0]->size == b.size && g[0]->color.r == b.color.r && g[0]->color.g == b.color.g &&
+                   g[0]->color.b == b.color.b;
+        });
+        if (same == groups.end())
+            groups.push_back({&b});
+        else
+            same->push_back(&b);
+    }
+    for (const auto& g : groups) {
+        if (g.size() < kRepeatedBoxes) {
+            for (const Box* b : g) merged.addBox(local(b->center), b->size, b->color);
+            continue;
+        }
+        Repeated& r = kinds.emplace_back();
+        r.mesh->addBox(Vec3(0), g[0]->size, g[0]->color);
+        for (const Box* b : g) r.placements.push_back(placedAt(b->center));
+    }
+    return kinds;
+}
+
+// A shelter with its roof, sign pole and sign, built for a shelter along x and turned for the others.
+Repeated shelters(const CityLayout& c) {
+    Repeated r;
+    r.mesh->addBox({0, 1.3f, 0}, {4.f, 2.6f, 1.4f}, Color::rgb(0.25f, 0.45f, 0.65f));
+    r.mesh->addBox({0, 2.7f, 0}, {4.6f, 0.15f, 2.0f}, Color::rgb(0.85f, 0.85f, 0.88f));
+    r.mesh->addCylinder({2.8f, 0, 0}, 0.06f, 2.6f, Color::rgb(0.3f, 0.3f, 0.3f), 6);
+    r.mesh->addBox({2.8f, 2.6f, 0}, {0.6f, 0.6f, 0.6f}, Color::rgb(0.95f, 0.75f, 0.1f));
+    for (const BusStop& s : c.busStops)
+        r.placements.push_back(placedAt(s.shelter, std::abs(s.along.x) > 0.5f ? 0.f : -90.f));
+    return r;
+}
+
+Repeated trees(const CityLayout& c) {
+    Repeated r;
+    r.mesh->addCylinder(Vec3(0), 0.22f, 2.6f, kTrunk, 6);
+    r.mesh->addSphere({0, 3.6f, 0}, 1.8f, kLeaves, 8);
+    for (const Vec3& t : c.trees) r.placements.push_back(placedAt(t));
+    return r;
+}
+
+Repeated lampHeads(const CityLayout& c) {
+    Repeated r;
+    r.mesh->addBox(Vec3(0), {0.9f, 0.2f, 0.5f}, Color::rgb(1.f, 0.95f, 0.75f));
+    for (const Vec3& l : c.lamps) r.placements.push_back(placedAt(l));
+    return r;
 }
 
 GameObject* meshObject(Scene& scene, GameObject* parent, const char* name, std::shared_ptr<Mesh> mesh,
@@ -181,8 +229,17 @@ void build(Scene& scene) {
     auto* buildings = meshObject(scene, city, "Buildings", buildingMesh(c))->getComponent<MeshRenderer>();
     buildings->farMesh = buildingFarMesh(c);
     buildings->farDistance = 220;
-    meshObject(scene, city, "StreetFurniture", propMesh(c));
-    meshObject(scene, city, "StreetLamps", lampMesh(c), true);
+    auto merged = std::make_shared<Mesh>();
+    std::vector<Repeated> props = furniture(c, *merged);
+    meshObject(scene, city, "StreetFurniture", merged);
+    props.push_back(shelters(c));
+    props.push_back(trees(c));
+    for (Repeated& r : props)
+        meshObject(scene, city, "StreetFurniture", r.mesh)->getComponent<MeshRenderer>()->instances =
+            std::make_shared<const std::vector<Mat4>>(std::move(r.placements));
+    Repeated heads = lampHeads(c);
+    meshObject(scene, city, "StreetLamps", heads.mesh, true)->getComponent<MeshRenderer>()->instances =
+        std::make_shared<const std::vector<Mat4>>(std::move(heads.placements));
     buildPlaces(scene, city);
 
     // Every solid thing of the city on one object: the physics world merges them into one static compound.
