@@ -9,6 +9,7 @@
 #include "frontend/GameOptions.h"
 #include "frontend/LevelSelection.h"
 #include "platform/Assets.h"
+#include "platform/DataDirFileStore.h"
 #include "platform/LinuxDevice.h"
 #include "platform/Log.h"
 #include "platform/QuitSignals.h"
@@ -45,6 +46,7 @@ std::string Game::defaultDataDir() {
 void Game::installServices() {
     auto& s = eng->services();
     s.prefs = platform::SqlitePreferenceStore::open(opts.dataDir);
+    s.files = std::make_unique<platform::DataDirFileStore>(opts.dataDir);
     auto device = std::make_unique<platform::LinuxDevice>();
     device->setNetworkMode(*platform::parseNetworkMode(opts.network));
     s.device = std::move(device);

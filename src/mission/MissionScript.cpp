@@ -1,16 +1,20 @@
 #include "mission/MissionScript.h"
 
+#include <cmath>
+
 #include "ads/MobAdsNetwork.h"
 #include "frontend/LevelSelection.h"
 #include "frontend/PrefKeys.h"
 #include "mission/CutCamera.h"
 #include "mission/MissionClock.h"
+#include "mission/MissionSnapshot.h"
 #include "mission/Timer.h"
 #include "mission/tasksCompleted.h"
 #include "platform/Animator.h"
 #include "platform/AudioSource.h"
 #include "platform/Collider.h"
 #include "platform/GameObject.h"
+#include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/Time.h"
 #include "platform/bike/MotorbikeController.h"
@@ -41,6 +45,104 @@ void MissionScript::start() {
     Rot = platform::yawDegrees(mission.start.yaw);
     MotorBike->transform().setPositionAndRotation(mission.start.position, Rot);
     if (Clock) Clock->begin(LevelSelection::SelectedLevel, passengerCount(), mission.par, mission.parLegs);
+
+    std::optional<MissionSnapshot> resume = MissionSnapshot::takeResumeRequest();
+    if (resume && resume->level == LevelSelection::SelectedLevel) {
+        std::string why;
+        if (restore(*resume, why)) {
+            platform::log::info("Mission " + std::to_string(resume->level) + " resumed at task " +
+                                std::to_string(resume->tasks));
+            return;
+        }
+        MissionSnapshot::refuse(why);
+        return;
+    }
+    MissionSnapshot::discard();
+}
+
+void MissionScript::update() {
+    const float dt = platform::Time::deltaTime();
+    // Riding: the countdown runs, no cut-scene holds the bike and the bike is there (not failed).
+    if (finished || cutScenes > 0 || !Timer::timerIsRunning || dt <= 0 || !MotorBike->activeInHierarchy())
+        return;
+    sinceSnapshot += dt;
+    if (sinceSnapshot >= kSnapshotSeconds) saveSnapshot();
+}
+
+void MissionScript::saveSnapshot() const {
+    capture().save();
+    const_cast<MissionScript*>(this)->sinceSnapshot = 0;
+}
+
+MissionSnapshot MissionScript::capture() const {
+    MissionSnapshot s;
+    s.level = LevelSelection::SelectedLevel;
+    s.tasks = tasksCompleted::completedTasks;
+    s.timeRemaining = Timer::timeRemaining;
+    const platform::Transform& bike = MotorBike->transform();
+    s.bike = {bike.position(), bike.eulerAngles().y};
+    if (auto* c = MotorBike->getComponent<platform::MotorbikeController>()) s.speed = c->forwardSpeed();
+    if (Clock) {
+        const MissionTiming& t = Clock->timing;
+        s.assisted = t.assisted;
+        s.elapsed = t.elapsed;
+        s.legStart = t.legStart;
+        s.legs = t.legs;
+    }
+    for (int slot = 0; slot < slotCount(); ++slot) {
+        s.riders.push_back(rider(slot)->activeSelf());
+        const GameObject& f = figure(slot)->gameObject();
+        s.figures.push_back({f.activeSelf(), {f.transform().position(), f.transform().eulerAngles().y}});
+    }
+    return s;
+}
+
+bool MissionScript::restore(const MissionSnapshot& s, std::string& why) {
+    // Near this mission's streets: within a kilometre of its start and a few metres of its height.
+    auto nearStreets = [this](const Pose& p) {
+        const platform::Vec3 d = p.position - mission.start.position;
+        return std::abs(d.y) < 10 && std::hypot(d.x, d.z) < 1000;
+    };
+    if (s.level != LevelSelection::SelectedLevel)
+        why = "it is mission " + std::to_string(s.level) + "'s";
+    else if (s.tasks >= taskCount())
+        why = "task " + std::to_string(s.tasks) + " of a mission of " + std::to_string(taskCount());
+    else if (static_cast<int>(s.riders.size()) != slotCount() ||
+             static_cast<int>(s.figures.size()) != slotCount())
+        why = "not " + std::to_string(slotCount()) + " passengers";
+    else if (s.legs.size() > static_cast<size_t>(s.tasks))
+        why = "more legs than tasks done";
+    else if (!nearStreets(s.bike))
+        why = "the bike is far from the mission's streets";
+    for (const MissionSnapshot::Figure& f : s.figures)
+        if (why.empty() && !nearStreets(f.pose)) why = "a passenger is far from the mission's streets";
+    if (!why.empty()) return false;
+
+    tasksCompleted::completedTasks = s.tasks;
+    for (int k = 0; k < taskCount(); ++k) Tasks[k]->setActive(k == s.tasks);
+    Timer::timeRemaining = s.timeRemaining;
+    Timer::timerIsRunning = true;
+    place(MotorBike, s.bike);
+    // The riding passengers sit where the tasks so far moved them.
+    for (int k = 0; k < s.tasks; ++k)
+        for (const auto& [slot, offset] : mission.tasks[k].riderShifts)
+            rider(slot)->transform().translate(offset);
+    for (int slot = 0; slot < slotCount(); ++slot) {
+        rider(slot)->setActive(s.riders[slot]);
+        GameObject& f = figure(slot)->gameObject();
+        place(&f, s.figures[slot].pose);
+        f.setActive(s.figures[slot].shown);
+    }
+    if (Clock) {
+        // The ride's clock goes on from the saved time (begin() has set the mission's par).
+        MissionTiming& t = Clock->timing;
+        t.assisted = s.assisted;
+        t.elapsed = s.elapsed;
+        t.legStart = s.legStart;
+        t.legs = s.legs;
+    }
+    if (auto* c = MotorBike->getComponent<platform::MotorbikeController>()) c->setForwardSpeed(s.speed);
+    return true;
 }
 
 void MissionScript::Collision() {
@@ -80,6 +182,7 @@ void MissionScript::showCutScene(const TaskRow& row) {
 
 Sequence MissionScript::passengerCutScene(std::vector<Animator*> figures, std::vector<GameObject*> riders,
                                           ControllerHold hold, bool walkFigures, bool showBannerAtEnd) {
+    beginCutScene();
     freezeController(hold);
     hideBanner();
     setBikeKinematic(true);
@@ -168,6 +271,9 @@ void MissionScript::handBackRide() {
     img->gameObject().setActive(false);
     Controlls->setActive(true);
     MiniMap->setActive(true);
+    // Saved once the task's cut-scenes are done: a resume finds the passengers seated or set down.
+    if (cutScenes > 0) --cutScenes;
+    if (cutScenes == 0 && !finished) saveSnapshot();
 }
 
 // --- completion --------------------------------------------------------------------------------------------
@@ -176,6 +282,9 @@ Sequence MissionScript::LevelComp() {
     // The mission is won once its last task is reached in time: the countdown must neither fail it during the
     // wait nor on top of the complete panel.
     Timer::timerIsRunning = false;
+    // Won: nothing is left to resume.
+    finished = true;
+    MissionSnapshot::discard();
     co_await platform::seconds(5);
     LevelCompl->setActive(true);
     unlockNext();

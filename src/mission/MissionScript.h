@@ -7,6 +7,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,7 @@ namespace ui {
 class Image;
 }
 }  // namespace platform
+struct MissionSnapshot;
 
 // A world position and a yaw in degrees; the rotation is always (0, yaw, 0).
 struct Pose {
@@ -88,8 +90,14 @@ public:
     MissionClock* Clock = nullptr;   // the ride's clock for the result and the split times
     platform::Quat Rot{1, 0, 0, 0};  // start rotation, computed by the start step
 
-    // Start step: countdown and start pose.
+    // Seconds of riding between two snapshots of the mission in progress.
+    static constexpr float kSnapshotSeconds = 5;
+
+    // Start step: countdown and start pose. Resuming a killed game (the main menu asked for it), the saved
+    // state instead; otherwise a mission saved earlier is dropped, since this one replaces it.
     void start() override;
+    // Writes the mission's snapshot every kSnapshotSeconds of riding.
+    void update() override;
     // Task handler, called by the active task trigger after it hid itself.
     void Collision();
     // Completion: stops the countdown, shows the complete panel 5 seconds after the last task began, unlocks.
@@ -101,6 +109,14 @@ public:
     virtual bool isDropOff(int task) const { return task % 2 == 1; }
     // The passengers the mission carries in all: a group at every pick-up.
     virtual int passengerCount() const { return mission.groupSize * taskCount() / 2; }
+
+    // The mission as it stands, for the snapshot.
+    MissionSnapshot capture() const;
+    // Puts the scene into a snapshot of this mission, cut-scenes done; false, with `why`, when it does not
+    // fit this mission (and nothing was changed).
+    bool restore(const MissionSnapshot& snapshot, std::string& why);
+    // Passenger slots: riding passengers and walking figures, one of each per slot.
+    virtual int slotCount() const = 0;
 
 protected:
     explicit MissionScript(const MissionData& data) : mission(data) {}
@@ -144,8 +160,10 @@ protected:
     platform::detail::WaitAwaiter fadeFromBlack();
     platform::detail::WaitAwaiter fadeToBlack();
     // What a cut-scene hands back: control and a dynamic body to the motorbike; main camera, controls,
-    // minimap on; cut-scene camera, overlay off.
+    // minimap on; cut-scene camera, overlay off. The last of the cut-scenes running also saves the mission.
     void handBackRide();
+    // Every cut-scene calls this as it takes the bike (handBackRide is its end).
+    void beginCutScene() { ++cutScenes; }
     // Reads "OpenLevels" (absent: 0) and stores the next level if the mission's rule says so.
     static int readOpenLevels();
     bool applyUnlockRule(int stored);
@@ -158,6 +176,13 @@ protected:
     static void showBanner();
 
     const MissionData& mission;
+
+private:
+    void saveSnapshot() const;
+
+    int cutScenes = 0;        // cut-scenes under way
+    bool finished = false;    // the last task was reached: nothing more is saved
+    float sinceSnapshot = 0;  // seconds of riding since the last snapshot
 };
 
 // Level1 ... Level5: named passengers, the cut-scene fade().
@@ -168,6 +193,7 @@ public:
 
     // The passenger cut-scene for PassBoy1/Boy1.
     platform::Sequence fade();
+    int slotCount() const override { return 1; }
 
 protected:
     using MissionScript::MissionScript;
@@ -184,6 +210,7 @@ public:
     std::vector<platform::Animator*> Anim;    // walking figures by slot
 
     platform::Sequence fade(int no);
+    int slotCount() const override { return static_cast<int>(Pass.size()); }
 
 protected:
     using MissionScript::MissionScript;

@@ -7,6 +7,7 @@
 #include "analytics/Analytics.h"
 #include "frontend/LevelSelection.h"
 #include "frontend/PrefKeys.h"
+#include "mission/MissionSnapshot.h"
 #include "platform/AudioSource.h"
 #include "platform/GameObject.h"
 #include "platform/Services.h"
@@ -55,6 +56,7 @@ void Timer::DisplayTime(float timeToDisplay) {
 
 void Timer::levelFail() {
     Analytics::LogLevelFail(LevelSelection::SelectedLevel);
+    MissionSnapshot::discard();  // failed: nothing is left to resume (a continue saves it again as it rides)
     levelFailed->setActive(true);
     MotorBike->setActive(false);
     GamePlayBGM->setActive(false);

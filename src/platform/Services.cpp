@@ -4,6 +4,7 @@ namespace platform {
 
 Services::Services()
     : prefs(std::make_unique<MemoryPreferenceStore>()),
+      files(std::make_unique<MemoryFileStore>()),
       device(std::make_unique<RecordingDevice>()),
       audio(std::make_unique<RecordingAudio>()),
       http(std::make_unique<HttpClient>()),

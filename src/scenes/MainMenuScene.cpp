@@ -1,14 +1,15 @@
-// Scene 0, the main menu: privacy-policy panel, menu panel with play, rate, exit and the three settings
-// toggles, exit confirmation, and the persistent menu music.
+// Scene 0, the main menu: privacy-policy panel, menu panel with play, a mission to resume, rate, exit and
+// the three settings toggles, exit confirmation, and the persistent menu music.
 //
 // Naming (scripts and tests click by name): an object whose button calls handler X is named X
 // ("PrivAccepted", "VisitWeb", "Play", "Rate", "Exit", "MusicBtn", "SoundBtn", "VibBtn" after the toggle
 // fields); the close or cancel button of panel P is "CloseP"; panels carry their field names ("PrivPolicy",
 // "MainMenu", "ExitPanel"). The menu's own exit button only opens the confirmation, so it is "OpenExitPanel";
-// "Exit" is the confirm.
+// "Exit" is the confirm. "Resume" offers a mission left in progress, through "ResumeLoadScreen".
 #include "frontend/BGMLoop.h"
 #include "frontend/MenuButtons.h"
 #include "frontend/OptionsPanel.h"
+#include "frontend/ResumeOffer.h"
 #include "platform/AudioSource.h"
 #include "platform/Scene.h"
 #include "platform/Settings.h"
@@ -121,6 +122,21 @@ void buildMainMenu(platform::Scene& scene) {
         button(scene, mainMenu, "OpenExitPanel", "EXIT", kCenter, {150, 100}, {280, 110}, pal::kDanger, 44));
     openExit->gameObject().getComponent<platform::ui::Image>()->cornerRadius = 55;
     openExit->addListener([exitPanel] { exitPanel->setActive(true); });
+
+    // A mission left in progress: offered above the main action (ResumeOffer shows it).
+    GameObject* resumeLoadScreen = scene.createObject("ResumeLoadScreen", root);
+    frontend::furnishLoadScreen(scene, resumeLoadScreen, kGameplay);
+    resumeLoadScreen->setActive(false);
+    auto* offer = controller->addComponent<ResumeOffer>();
+    Button* resume =
+        button(scene, mainMenu, "Resume", "RESUME", kCenter, {0, -192}, {600, 72}, pal::kReward, 38);
+    resume->gameObject().getComponent<platform::ui::Image>()->cornerRadius = 36;
+    resume->addListener([offer] { offer->Resume(); });
+    offer->ResumeBtn = resume;
+    offer->Caption = resume->gameObject().getComponentInChildren<platform::ui::Label>(true);
+    offer->LoadScreen = resumeLoadScreen;
+    offer->NormalSounds = click;
+    resume->gameObject().setActive(false);
 
     Button* openOptions = clicking(
         button(scene, mainMenu, "Options", "OPTIONS", kCenter, {0, 235}, {580, 100}, pal::kNeutral, 44));

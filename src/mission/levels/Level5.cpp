@@ -73,6 +73,7 @@ void Level5::showSecondPassengerScene() {
 
 platform::Sequence Level5::fade2() {
     // The controls stay with the rider for the six seconds; only the steering is taken now.
+    beginCutScene();
     freezeController({false, true, false, false, false});
     hideBanner();
     co_await platform::seconds(6);
@@ -93,6 +94,7 @@ platform::Sequence Level5::fade2() {
 }
 
 platform::Sequence Level5::fade3() {
+    beginCutScene();
     freezeController(kMultiPassengerHold);
     hideBanner();
     showSecondPassengerScene();

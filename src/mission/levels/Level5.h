@@ -18,6 +18,7 @@ public:
     // The first passenger gets off at the second task, where the second gets on, and she at the third.
     bool isDropOff(int task) const override { return task >= 1; }
     int passengerCount() const override { return 2; }
+    int slotCount() const override { return 2; }
 
 protected:
     void runTask(int task, const TaskRow& row) override;

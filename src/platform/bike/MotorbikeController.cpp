@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "platform/Collider.h"
@@ -133,6 +134,8 @@ void MotorbikeController::step(float dt) {
     Vec2 fwd = glm::normalize(Vec2(float(fwd3.x()), float(fwd3.z())));
     btVector3 v = body->getLinearVelocity();
     float vf = float(v.x()) * fwd.x + float(v.z()) * fwd.y;
+    if (pendingSpeed && pendingSteps-- <= 0)
+        vf = std::clamp(*std::exchange(pendingSpeed, std::nullopt), -handling::kReverseTopSpeed, kTopSpeed);
 
     // Keys read here reach the wheel in the frame they were pressed; the autopilot writes `rider` itself.
     if (!autopilotDriving) {

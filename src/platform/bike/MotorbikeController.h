@@ -7,6 +7,8 @@
 // `controlEnabled` is false it ignores rider input; `neutral` means no drive.
 #pragma once
 
+#include <optional>
+
 #include "platform/Component.h"
 #include "platform/Weak.h"
 #include "platform/bike/Handling.h"
@@ -67,6 +69,13 @@ public:
 
     // Puts the bike at rest on the nearest stretch of lane, in the lane direction closest to its heading.
     void resetToLane();
+    // Rolls the bike at `metresPerSecond` along its heading (negative: reversing), as a saved ride is picked
+    // up again. It takes effect at the second physics step from now: the first one takes a pose set by hand
+    // in the meantime, and starts the body at rest there.
+    void setForwardSpeed(float metresPerSecond) {
+        pendingSpeed = metresPerSecond;
+        pendingSteps = 1;
+    }
 
     // The one controller of the running engine, or nullptr.
     static MotorbikeController* current();
@@ -85,6 +94,8 @@ private:
     int listenerId = 0;
     float forwardMs = 0;
     float yawRate = 0;
+    std::optional<float> pendingSpeed;
+    int pendingSteps = 0;  // physics steps before pendingSpeed applies
     float leanDegrees = 0;
 };
 
