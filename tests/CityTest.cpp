@@ -3,6 +3,7 @@
 // the minimap fed with roads, the bike's pose and markers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Collider.h"
@@ -11,9 +12,11 @@
 #include "platform/ai/RoadGraph.h"
 #include "platform/minimap/Minimap.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/TextureAtlas.h"
 #include "scenes/MotorbikeObject.h"
 #include "scenes/city/City.h"
 #include "scenes/city/CityLayout.h"
+#include "scenes/city/CityTextures.h"
 #include "scenes/city/MissionStops.h"
 
 using namespace platform;
@@ -192,6 +195,59 @@ TEST(City, TheSceneMergesStaticGeometryAndFeedsTheMinimap) {
     EXPECT_EQ(markers[0].position, Vec2(100, 181));
     Minimap::removeCurrentMarker();
     EXPECT_TRUE(Minimap::markers().empty()) << "gone at once";
+}
+
+TEST(City, SurfacesSampleOnlyTheCitysOwnTilesAndWallsDarkenTowardsTheirFoot) {
+    Engine engine;
+    engine.setBuildList({[](Scene& s) { city::build(s); }});
+    engine.loadFirstScene(0);
+    const city::CityTextures tiles = city::cityTextures(render::TextureAtlas::current());
+    auto inside = [](Vec2 uv, const UvRect& r) {
+        const float e = 1e-5f;
+        return uv.x >= r.min.x - e && uv.x <= r.max.x + e && uv.y >= r.min.y - e && uv.y <= r.max.y + e;
+    };
+    struct Expect {
+        const char* object;
+        std::vector<UvRect> tiles;
+    };
+    std::vector<UvRect> facades;
+    for (const auto& f : tiles.facades) facades.insert(facades.end(), {f.upper, f.ground});
+    std::vector<UvRect> buildingTiles = facades;
+    buildingTiles.insert(buildingTiles.end(), tiles.roofs.begin(), tiles.roofs.end());
+    const Expect expected[] = {
+        {"Roads", {tiles.asphalt, tiles.paint}},
+        {"Ground", {tiles.grass, tiles.pavement, tiles.kerb}},
+        {"Buildings", buildingTiles},
+    };
+    for (const Expect& e : expected) {
+        GameObject* o = engine.find(e.object);
+        ASSERT_NE(o, nullptr) << e.object;
+        const Mesh& m = *o->getComponent<MeshRenderer>()->mesh;
+        SCOPED_TRACE(e.object);
+        ASSERT_FALSE(m.uvs.empty());
+        std::vector<int> used(e.tiles.size(), 0);
+        for (const Vec2& uv : m.uvs) {
+            if (uv == Vec2(0)) continue;  // untextured parts: the atlas's plain corner
+            auto hit =
+                std::find_if(e.tiles.begin(), e.tiles.end(), [&](const UvRect& r) { return inside(uv, r); });
+            ASSERT_NE(hit, e.tiles.end()) << "a UV outside the city's tiles: " << uv.x << "," << uv.y;
+            ++used[size_t(hit - e.tiles.begin())];
+        }
+        for (size_t i = 0; i < used.size(); ++i) EXPECT_GT(used[i], 0) << "tile " << i << " never laid";
+    }
+    // Facade corners at a wall's foot are darker than those a storey up, on the same wall colour.
+    const Mesh& b = *engine.find("Buildings")->getComponent<MeshRenderer>()->mesh;
+    double foot = 0, up = 0;
+    int feet = 0, ups = 0;
+    for (size_t i = 0; i < b.uvs.size(); ++i) {
+        if (std::abs(b.normals[i].y) > 0.5f || b.uvs[i] == Vec2(0)) continue;  // walls only
+        float lum = b.colors[i].x + b.colors[i].y + b.colors[i].z;
+        if (b.positions[i].y < 0.01f) foot += lum, ++feet;
+        if (std::abs(b.positions[i].y - city::CityTextures::kGroundFloor) < 0.01f) up += lum, ++ups;
+    }
+    ASSERT_GT(feet, 100);
+    ASSERT_GT(ups, 100);
+    EXPECT_LT(foot / feet, 0.7 * up / ups);
 }
 
 }  // namespace

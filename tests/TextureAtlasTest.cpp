@@ -202,6 +202,20 @@ TEST(TextureAtlasTest, TiledQuadsAreCutIntoOneQuadPerRepeat) {
     }
 }
 
+TEST(TextureAtlasTest, AShadedFootIsCutWhereTheShadingEndsWithoutMovingTheTile) {
+    const UvRect uv{{0, 0}, {1, 1}};
+    Mesh m;
+    m.addTiledQuad({0, 0, 0}, {4, 0, 0}, {0, 3.75f, 0}, {4, 3.75f}, uv, Color::rgb(0.5f, 0.5f, 0.5f),
+                   Color::rgb(1, 1, 1), 1.2f);
+    ASSERT_EQ(m.positions.size(), 8u) << "two quads: the shaded foot and the rest";
+    EXPECT_NEAR(m.colors[0].x, 0.5f, 1e-4f);
+    EXPECT_NEAR(m.positions[2].y, 1.2f, 1e-4f);
+    EXPECT_NEAR(m.colors[2].x, 1.f, 1e-4f) << "full colour from the cut up";
+    EXPECT_NEAR(m.uvs[2].y, 1 - 1.2f / 3.75f, 1e-4f) << "the tile runs on across the cut";
+    EXPECT_NEAR(m.uvs[4].y, m.uvs[2].y, 1e-4f);
+    EXPECT_NEAR(m.uvs[6].y, 0.f, 1e-4f);
+}
+
 TEST(TextureAtlasTest, AppendKeepsEachVertexWithItsUv) {
     Mesh textured;
     const UvRect uv{{0.5f, 0.5f}, {0.75f, 0.75f}};

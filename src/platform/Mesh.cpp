@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -69,22 +70,35 @@ void Mesh::addQuad(const Vec3 (&p)[4], const Color (&c)[4], const UvRect& uv) {
 }
 
 void Mesh::addTiledQuad(const Vec3& origin, const Vec3& across, const Vec3& up, Vec2 tile, const UvRect& uv,
-                        const Color& foot, const Color& top) {
+                        const Color& foot, const Color& top, float fade) {
     const float width = glm::length(across), height = glm::length(up);
     if (width <= 0 || height <= 0 || tile.x <= 0 || tile.y <= 0) return;
     const Vec3 du = across / width, dv = up / height;
-    auto shade = [&](float t) {
+    if (fade <= 0 || fade > height) fade = height;
+    auto shade = [&](float v) {
+        const float t = std::min(v / fade, 1.f);
         return Color::rgb(foot.r + (top.r - foot.r) * t, foot.g + (top.g - foot.g) * t,
                           foot.b + (top.b - foot.b) * t, foot.a + (top.a - foot.a) * t);
     };
-    // Less than a millimetre left over is no repeat of its own.
-    for (float v0 = 0; v0 < height - 1e-3f; v0 += tile.y) {
-        const float v1 = std::min(v0 + tile.y, height);
-        const Color lo = shade(v0 / height), hi = shade(v1 / height);
+    // Cuts up the rectangle: every repeat, and where the shading stops. Less than a millimetre left over is
+    // no piece of its own.
+    std::vector<float> cuts;
+    for (float v = 0; v < height - 1e-3f; v += tile.y) cuts.push_back(v);
+    if (fade < height - 1e-3f) cuts.push_back(fade);
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end(), [](float a, float b) { return b - a < 1e-3f; }),
+               cuts.end());
+    cuts.push_back(height);
+    for (size_t k = 0; k + 1 < cuts.size(); ++k) {
+        const float v0 = cuts[k], v1 = cuts[k + 1];
+        // Up the tile from its bottom edge, within the repeat this piece lies in.
+        const float base = std::floor(v0 / tile.y + 1e-4f) * tile.y;
+        const float t0 = (v0 - base) / tile.y, t1 = std::min((v1 - base) / tile.y, 1.f);
+        const Color lo = shade(v0), hi = shade(v1);
         for (float u0 = 0; u0 < width - 1e-3f; u0 += tile.x) {
             const float u1 = std::min(u0 + tile.x, width);
-            // The tile's texels from its bottom edge up, and from its left edge across.
-            UvRect part{uv.at(0, 1 - (v1 - v0) / tile.y), uv.at((u1 - u0) / tile.x, 1)};
+            // Across the tile from its left edge.
+            const UvRect part{uv.at(0, 1 - t1), uv.at((u1 - u0) / tile.x, 1 - t0)};
             const Vec3 corners[4] = {origin + du * u0 + dv * v0, origin + du * u1 + dv * v0,
                                      origin + du * u1 + dv * v1, origin + du * u0 + dv * v1};
             addQuad(corners, {lo, lo, hi, hi}, part);

@@ -49,11 +49,12 @@ struct Mesh {
     // top-left (a wall given counter-clockwise from outside, from its foot, shows the tile upright); `colors`
     // per corner in the same order (a darker foot, say).
     void addQuad(const Vec3 (&corners)[4], const Color (&colors)[4], const UvRect& uv);
-    // A textured rectangle from `origin` along `across` and `up`, with the tile repeated every
-    // `tile` metres (x across, y up): cut into one quad per repeat, the last ones showing part of the tile,
-    // so no repeat is wrapped in the shader. The colour goes from `foot` along the origin's edge to `top`.
+    // A textured rectangle from `origin` along `across` and `up` (its front faces across x up), with the
+    // tile repeated every `tile` metres (x across, y up): cut into one quad per repeat, the last ones showing
+    // part of the tile, so no repeat is wrapped in the shader. The colour goes from `foot` along the origin's
+    // edge to `top` over the first `fade` metres up (0: the whole height), then stays `top`.
     void addTiledQuad(const Vec3& origin, const Vec3& across, const Vec3& up, Vec2 tile, const UvRect& uv,
-                      const Color& foot, const Color& top);
+                      const Color& foot, const Color& top, float fade = 0);
 
     static std::shared_ptr<Mesh> box(const Vec3& size, const Color& color = Color{});
 };

@@ -10,9 +10,10 @@
 #include "platform/ai/RoadNetwork.h"
 #include "platform/minimap/MapStops.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/TextureAtlas.h"
 #include "scenes/city/CityLayout.h"
 #include "scenes/city/CityPlaces.h"
-#include "scenes/models/PlaceModels.h"
+#include "scenes/city/CityTextures.h"
 
 namespace scenes::city {
 
@@ -20,109 +21,211 @@ using namespace platform;
 
 namespace {
 
-constexpr Color kAsphalt = Color::rgb(0.19f, 0.19f, 0.21f);
 constexpr Color kMarking = Color::rgb(0.92f, 0.92f, 0.88f);
 constexpr Color kCentreLine = Color::rgb(0.95f, 0.78f, 0.20f);
-constexpr Color kPavement = Color::rgb(0.62f, 0.61f, 0.58f);
-constexpr Color kGrass = Color::rgb(0.33f, 0.55f, 0.28f);
 constexpr Color kTrunk = Color::rgb(0.40f, 0.28f, 0.18f);
 constexpr Color kLeaves = Color::rgb(0.22f, 0.48f, 0.22f);
+constexpr Color kWhite = Color::rgb(1, 1, 1);
+// Heights above the street: the pavement's top and the kerb stones' (a little proud of it).
+constexpr float kPavementTop = 0.06f, kKerbTop = 0.075f, kKerbWidth = 0.3f;
+// Walls darken towards their foot over this height: the light the street and the pavement take away.
+constexpr float kFootShade = 1.2f, kFootDarkness = 0.55f;
 
 // All meshes are in the city object's frame: x/z as the world, y relative to the street.
 Vec3 local(const Vec3& world) {
     return {world.x, world.y - kStreetHeight, world.z};
 }
 
-// A flat strip from a to b of `width`, `lift` above the street.
-void strip(Mesh& m, Vec2 a, Vec2 b, float width, float lift, const Color& color) {
+Color scaled(const Color& c, float k) {
+    return Color::rgb(c.r * k, c.g * k, c.b * k, c.a);
+}
+
+Color mixed(const Color& a, const Color& b, float t) {
+    return Color::rgb(a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+                      a.a + (b.a - a.a) * t);
+}
+
+// A level textured rectangle at height y from `origin` over `along` and `side` (x, z), facing up.
+void groundRect(Mesh& m, Vec2 origin, Vec2 along, Vec2 side, float y, Vec2 tile, const UvRect& uv,
+                const Color& color) {
+    if (along.y * side.x - along.x * side.y < 0) {
+        origin += side;
+        side = -side;
+    }
+    m.addTiledQuad({origin.x, y, origin.y}, {along.x, 0, along.y}, {side.x, 0, side.y}, tile, uv, color,
+                   color);
+}
+
+// A flat strip from a to b of `width`, `lift` above the street, the tile laid along it.
+void strip(Mesh& m, Vec2 a, Vec2 b, float width, float lift, Vec2 tile, const UvRect& uv,
+           const Color& color) {
     Vec2 d = glm::normalize(b - a);
     Vec2 side(d.y, -d.x);
-    side *= width * 0.5f;
-    auto v = [&](Vec2 p) { return Vec3(p.x, lift, p.y); };
-    Vec2 p0 = a - side, p1 = a + side, p2 = b + side, p3 = b - side;
-    // Counter-clockwise seen from above.
-    if ((p1 - p0).x * (p2 - p0).y - (p1 - p0).y * (p2 - p0).x > 0)
-        m.addQuad(v(p0), v(p3), v(p2), v(p1), color);
-    else
-        m.addQuad(v(p0), v(p1), v(p2), v(p3), color);
+    groundRect(m, a - side * (width * 0.5f), b - a, side * width, lift, tile, uv, color);
 }
 
 void dashes(Mesh& m, Vec2 a, Vec2 b, Vec2 offset, float skip, float dash, float gap, float width,
-            const Color& c) {
+            const CityTextures& t, const Color& c) {
     Vec2 d = glm::normalize(b - a);
     float len = glm::length(b - a);
     for (float s = skip; s + dash < len - skip; s += dash + gap)
-        strip(m, a + d * s + offset, a + d * (s + dash) + offset, width, 0.035f, c);
+        strip(m, a + d * s + offset, a + d * (s + dash) + offset, width, 0.035f, {dash, 1}, t.paint, c);
 }
 
-std::shared_ptr<Mesh> roadMesh(const CityLayout& c) {
+std::shared_ptr<Mesh> roadMesh(const CityLayout& c, const CityTextures& t) {
     auto m = std::make_shared<Mesh>();
     const RoadGraph& g = *c.roads;
+    // Each junction is one square of asphalt, as wide as its widest street, and the streets' strips stop at
+    // its edge: no two surfaces lie in one plane, so the asphalt's grain never flickers.
+    std::vector<float> half(g.nodes().size(), 0);
+    std::vector<int> degree(g.nodes().size(), 0);
+    for (const auto& edge : g.edges())
+        for (int n : {edge.a, edge.b}) {
+            half[size_t(n)] = std::max(half[size_t(n)], edge.width * 0.5f);
+            ++degree[size_t(n)];
+        }
+    for (size_t n = 0; n < g.nodes().size(); ++n) {
+        if (degree[n] < 2) continue;
+        Vec2 p = g.nodes()[n].position, h(half[n]);
+        groundRect(*m, p - h, {2 * h.x, 0}, {0, 2 * h.y}, 0.02f, t.asphaltSize, t.asphalt, kWhite);
+    }
     for (int e = 0; e < int(g.edges().size()); ++e) {
         const auto& edge = g.edges()[e];
         Vec2 a = g.nodes()[edge.a].position, b = g.nodes()[edge.b].position;
         Vec2 d = glm::normalize(b - a);
-        strip(*m, a - d * (edge.width * 0.5f), b + d * (edge.width * 0.5f), edge.width, 0.02f, kAsphalt);
+        // A street's dead end runs on past its last node by half its width, as its junctions would.
+        auto inset = [&](int n) { return degree[size_t(n)] > 1 ? half[size_t(n)] : -edge.width * 0.5f; };
+        if (glm::length(b - a) > inset(edge.a) + inset(edge.b))
+            strip(*m, a + d * inset(edge.a), b - d * inset(edge.b), edge.width, 0.02f, t.asphaltSize,
+                  t.asphalt, kWhite);
         // Markings stop short of the junctions: the crossing street is at most an avenue wide.
         float skip = 13.f;
         Vec2 side(d.y, -d.x);
+        const Vec2 line{4, 1};
         if (edge.lanesEachWay > 1) {
-            strip(*m, a + d * skip + side * 0.15f, b - d * skip + side * 0.15f, 0.12f, 0.035f, kCentreLine);
-            strip(*m, a + d * skip - side * 0.15f, b - d * skip - side * 0.15f, 0.12f, 0.035f, kCentreLine);
+            strip(*m, a + d * skip + side * 0.15f, b - d * skip + side * 0.15f, 0.12f, 0.035f, line, t.paint,
+                  kCentreLine);
+            strip(*m, a + d * skip - side * 0.15f, b - d * skip - side * 0.15f, 0.12f, 0.035f, line, t.paint,
+                  kCentreLine);
             float lw = g.laneWidth(e);
-            dashes(*m, a, b, side * lw, skip, 3, 6, 0.12f, kMarking);
-            dashes(*m, a, b, -side * lw, skip, 3, 6, 0.12f, kMarking);
+            dashes(*m, a, b, side * lw, skip, 3, 6, 0.12f, t, kMarking);
+            dashes(*m, a, b, -side * lw, skip, 3, 6, 0.12f, t, kMarking);
         } else {
-            dashes(*m, a, b, Vec2(0), skip, 3, 5, 0.14f, kMarking);
+            dashes(*m, a, b, Vec2(0), skip, 3, 5, 0.14f, t, kMarking);
         }
         // Kerb-side lines.
-        strip(*m, a + d * skip + side * (edge.width * 0.5f - 0.3f),
-              b - d * skip + side * (edge.width * 0.5f - 0.3f), 0.12f, 0.035f, kMarking);
-        strip(*m, a + d * skip - side * (edge.width * 0.5f - 0.3f),
-              b - d * skip - side * (edge.width * 0.5f - 0.3f), 0.12f, 0.035f, kMarking);
+        for (float s : {1.f, -1.f}) {
+            Vec2 off = side * (s * (edge.width * 0.5f - 0.3f));
+            strip(*m, a + d * skip + off, b - d * skip + off, 0.12f, 0.035f, line, t.paint, kMarking);
+        }
     }
     return m;
 }
 
-std::shared_ptr<Mesh> groundMesh(const CityLayout& c) {
+// One side of a block: the kerb stones (top and street face) and the pavement behind them, from `a` along
+// `along`, the block's inside towards `inward` (a unit vector).
+void blockEdge(Mesh& m, Vec2 a, Vec2 along, Vec2 inward, float paved, const CityTextures& t) {
+    groundRect(m, a, along, inward * kKerbWidth, kKerbTop, t.kerbSize, t.kerb, kWhite);
+    // The street face: counter-clockwise seen from the street.
+    Vec2 from = a, span = along;
+    if (span.y * -inward.x - span.x * -inward.y > 0) {
+        from = a + along;
+        span = -along;
+    }
+    m.addTiledQuad({from.x, 0, from.y}, {span.x, 0, span.y}, {0, kKerbTop, 0}, {t.kerbSize.x, kKerbTop},
+                   t.kerb, scaled(kWhite, 0.8f), kWhite);
+    groundRect(m, a + inward * kKerbWidth, along, inward * (paved - kKerbWidth), kPavementTop, t.pavementSize,
+               t.pavement, kWhite);
+}
+
+std::shared_ptr<Mesh> groundMesh(const CityLayout& c, const CityTextures& t) {
     auto m = std::make_shared<Mesh>();
     Vec2 lo = c.boundsMin - Vec2(200), hi = c.boundsMax + Vec2(200);
-    // In tiles, so that the renderer can leave out the parts of the ground that are out of sight.
+    // In tiles, so that the renderer can leave out the parts of the ground that are out of sight; the grass
+    // out there is coarse (few quads), seen only beyond the walls.
     const float tile = 64;
     for (float x = lo.x; x < hi.x; x += tile)
         for (float z = lo.y; z < hi.y; z += tile) {
             float x1 = std::min(x + tile, hi.x), z1 = std::min(z + tile, hi.y);
-            m->addQuad({x, -0.02f, z}, {x, -0.02f, z1}, {x1, -0.02f, z1}, {x1, -0.02f, z}, kGrass);
+            groundRect(*m, {x, z}, {x1 - x, 0}, {0, z1 - z}, -0.02f, {32, 32}, t.grass, kWhite);
         }
-    // Blocks: a pavement slab around each, grass inside the parks.
+    // Blocks: kerb stones and a paved ring round each; inside, coarse paving under and between the buildings,
+    // or the grass of a park.
     const auto& X = c.streetsX;
     const auto& Z = c.streetsZ;
+    const float ring = c.pavement;
     for (size_t i = 0; i + 1 < X.size(); ++i)
         for (size_t j = 0; j + 1 < Z.size(); ++j) {
             float x0 = X[i] + c.widthX[i] * 0.5f, x1 = X[i + 1] - c.widthX[i + 1] * 0.5f;
             float z0 = Z[j] + c.widthZ[j] * 0.5f, z1 = Z[j + 1] - c.widthZ[j + 1] * 0.5f;
-            m->addBox({(x0 + x1) * 0.5f, 0.03f, (z0 + z1) * 0.5f}, {x1 - x0, 0.06f, z1 - z0}, kPavement);
+            if (x1 - x0 < 2 * ring || z1 - z0 < 2 * ring) continue;
+            // The sides along x run the block's full length; those along z fit between them.
+            blockEdge(*m, {x0, z0}, {x1 - x0, 0}, {0, 1}, ring, t);
+            blockEdge(*m, {x0, z1}, {x1 - x0, 0}, {0, -1}, ring, t);
+            blockEdge(*m, {x0, z0 + ring}, {0, z1 - z0 - 2 * ring}, {1, 0}, ring, t);
+            blockEdge(*m, {x1, z0 + ring}, {0, z1 - z0 - 2 * ring}, {-1, 0}, ring, t);
             bool park = (i == 3 && j == 4) || (i == 1 && j == 7);
+            Vec2 in0(x0 + ring, z0 + ring), span(x1 - x0 - 2 * ring, z1 - z0 - 2 * ring);
             if (park)
-                m->addBox({(x0 + x1) * 0.5f, 0.04f, (z0 + z1) * 0.5f},
-                          {x1 - x0 - 2 * c.pavement, 0.07f, z1 - z0 - 2 * c.pavement}, kGrass);
+                groundRect(*m, in0, {span.x, 0}, {0, span.y}, kPavementTop + 0.01f, t.grassSize, t.grass,
+                           kWhite);
+            else
+                groundRect(*m, in0, {span.x, 0}, {0, span.y}, kPavementTop, {12, 12}, t.pavement,
+                           scaled(kWhite, 0.92f));
         }
-    // The outer pavement ring between the outermost streets and the walls.
     return m;
 }
 
-std::shared_ptr<Mesh> buildingMesh(const CityLayout& c) {
+// A building: the street-level storey and the ones above in one of the facade styles, darker at the foot; a
+// textured flat roof inside a low parapet.
+void addBuilding(Mesh& m, const Box& b, size_t index, const CityTextures& t) {
+    const Vec3 c = local(b.center), h = b.size * 0.5f;
+    // Tall towers are glass or concrete; the rest take any style, the same one every run.
+    const auto pick = std::uint32_t(index * 2654435761u) >> 16;
+    const int style = b.size.y > 30 ? int(2 + (pick % 2)) : int(pick % CityTextures::kFacadeStyles);
+    const FacadeStyle& f = t.facades[size_t(style)];
+    const Color wall = mixed(kWhite, b.color, f.tint);
+    const float y0 = c.y - h.y, top = c.y + h.y, ground = std::min(CityTextures::kGroundFloor, b.size.y);
+    // Each face from its left foot seen from outside, along its width.
+    const struct {
+        Vec3 origin, across;
+    } faces[4] = {
+        {{c.x + h.x, y0, c.z + h.z}, {0, 0, -b.size.z}},
+        {{c.x - h.x, y0, c.z - h.z}, {0, 0, b.size.z}},
+        {{c.x - h.x, y0, c.z + h.z}, {b.size.x, 0, 0}},
+        {{c.x + h.x, y0, c.z - h.z}, {-b.size.x, 0, 0}},
+    };
+    for (const auto& face : faces) {
+        m.addTiledQuad(face.origin, face.across, {0, ground, 0}, f.groundSize, f.ground,
+                       scaled(wall, kFootDarkness), wall, kFootShade);
+        if (b.size.y > ground)
+            m.addTiledQuad(face.origin + Vec3(0, ground, 0), face.across, {0, b.size.y - ground, 0},
+                           f.upperSize, f.upper, wall, wall);
+    }
+    const Color roof = Color::rgb(0.85f, 0.85f, 0.85f);
+    groundRect(m, {c.x - h.x, c.z - h.z}, {b.size.x, 0}, {0, b.size.z}, top, t.roofSize,
+               t.roofs[index % CityTextures::kRoofs], roof);
+    const Color parapet = scaled(wall, 0.8f);
+    const float ph = 0.7f, pt = 0.3f;
+    m.addBox({c.x, top + ph * 0.5f, c.z + h.z - pt * 0.5f}, {b.size.x, ph, pt}, parapet);
+    m.addBox({c.x, top + ph * 0.5f, c.z - h.z + pt * 0.5f}, {b.size.x, ph, pt}, parapet);
+    m.addBox({c.x + h.x - pt * 0.5f, top + ph * 0.5f, c.z}, {pt, ph, b.size.z - 2 * pt}, parapet);
+    m.addBox({c.x - h.x + pt * 0.5f, top + ph * 0.5f, c.z}, {pt, ph, b.size.z - 2 * pt}, parapet);
+}
+
+std::shared_ptr<Mesh> buildingMesh(const CityLayout& c, const CityTextures& t) {
     auto m = std::make_shared<Mesh>();
-    for (const Box& b : c.buildings) models::addEverydayBuilding(*m, local(b.center), b.size, b.color);
+    for (size_t i = 0; i < c.buildings.size(); ++i) addBuilding(*m, c.buildings[i], i, t);
     return m;
 }
 
-// The buildings as seen from afar: body and roof, no window bands.
+// The buildings as seen from afar: plain boxes with the parapet's height, a little darker than their walls
+// for the windows they no longer show.
 std::shared_ptr<Mesh> buildingFarMesh(const CityLayout& c) {
     auto m = std::make_shared<Mesh>();
     for (const Box& b : c.buildings) {
         Vec3 center = local(b.center);
-        m->addBox(center + Vec3(0, 0.3f, 0), b.size + Vec3(0, 0.6f, 0), b.color);
+        m->addBox(center + Vec3(0, 0.35f, 0), b.size + Vec3(0, 0.7f, 0), scaled(b.color, 0.8f));
     }
     return m;
 }
@@ -224,9 +327,11 @@ void build(Scene& scene) {
     auto* stops = city->addComponent<platform::MapStops>();
     for (const BusStop& s : c.busStops) stops->points.emplace_back(s.shelter.x, s.shelter.z);
 
-    meshObject(scene, city, "Ground", groundMesh(c));
-    meshObject(scene, city, "Roads", roadMesh(c));
-    auto* buildings = meshObject(scene, city, "Buildings", buildingMesh(c))->getComponent<MeshRenderer>();
+    const CityTextures textures = cityTextures(render::TextureAtlas::current());
+    meshObject(scene, city, "Ground", groundMesh(c, textures));
+    meshObject(scene, city, "Roads", roadMesh(c, textures));
+    auto* buildings =
+        meshObject(scene, city, "Buildings", buildingMesh(c, textures))->getComponent<MeshRenderer>();
     buildings->farMesh = buildingFarMesh(c);
     buildings->farDistance = 220;
     auto merged = std::make_shared<Mesh>();
