@@ -19,6 +19,7 @@
 #include "platform/AudioSource.h"
 #include "platform/Input.h"
 #include "platform/bike/BikeSounds.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/sdl/SdlAudio.h"
 #include "scenes/city/CityLayout.h"
 #include "support/CityRide.h"
@@ -146,6 +147,7 @@ TEST(BikeSounds, SquealStartsAndStopsWithTheSlide) {
 }
 
 // Ridden into the first building north of the long street at two speeds: one thud each, louder when faster.
+// A warp is no collision.
 TEST(BikeSounds, ThudOnACollisionScalesWithItsSpeed) {
     const city::Box* wall = ride::firstBuildingNorthOfTheLongStreet();
     ASSERT_NE(wall, nullptr);
@@ -163,6 +165,15 @@ TEST(BikeSounds, ThudOnACollisionScalesWithItsSpeed) {
         EXPECT_EQ(r.recorded().count("collision_thud"), 1) << kmh << " km/h";
     }
     EXPECT_GT(volumes[1], volumes[0] * 1.5f);
+
+    // Put elsewhere at speed (a warp), the bike loses its speed to no wall: no thud.
+    Ride r(kWestStrip);
+    r.reach(40);
+    Vec3 p = r.state.bike->transform().position();
+    r.state.bike->transform().setPositionAndRotation(p + Vec3(0, 0, 60), yawDegrees(0));
+    PhysicsWorld::current()->teleport(*r.state.bike);
+    r.engine.runFor(0.5);
+    EXPECT_EQ(r.recorded().count("collision_thud"), 0);
 }
 
 // The strongest frequency between 15 and 400 Hz of a stretch of samples (1 Hz steps, Goertzel).

@@ -149,8 +149,13 @@ void MotorbikeController::step(float dt) {
 
     // The speed asked for last step and not kept went into whatever the bike ran into: full grip leaves no
     // other way to lose more than the brakes can take in one step.
+    // A bike put somewhere else (a warp) lost its speed to no wall: it moved further than it could ride.
+    btVector3 at = body->getWorldTransform().getOrigin();
+    Vec3 here(float(at.x()), float(at.y()), float(at.z()));
+    bool jumped = glm::length(here - lastStepPosition) > std::abs(forwardMs) * dt * 2 + 0.5f;
+    lastStepPosition = here;
     float lost = std::abs(forwardMs) - std::abs(vf);
-    if (lost > kCollisionAbove) {
+    if (lost > kCollisionAbove && !jumped) {
         ++collisions;
         lastCollisionSpeed = lost;
     }

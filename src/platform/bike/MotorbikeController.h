@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "platform/Component.h"
+#include "platform/Math.h"
 #include "platform/Weak.h"
 #include "platform/bike/Handling.h"
 #include "platform/bike/RiderInput.h"
@@ -97,6 +98,7 @@ private:
     std::optional<float> pendingSpeed;
     int pendingSteps = 0;  // physics steps before pendingSpeed applies
     float leanDegrees = 0;
+    Vec3 lastStepPosition{0, 0, 0};  // where the body stood at the last step, in Bullet's frame
 };
 
 }  // namespace platform
