@@ -93,6 +93,14 @@ TEST(RideResultTest, TimesParsAndWords) {
     EXPECT_EQ(ResultPanel::arrivedText(2), "Both your passengers arrived safe and sound.");
     EXPECT_EQ(ResultPanel::arrivedText(12), "All 12 of your passengers arrived safe and sound.");
 
+    RideResult r;
+    r.timeUsedMs = 30000;
+    EXPECT_EQ(ResultPanel::bestText(r, true, 0), "NEW BEST!");
+    EXPECT_EQ(ResultPanel::bestText(r, true, 34040), "NEW BEST! 4.0 s faster");
+    EXPECT_EQ(ResultPanel::bestText(r, false, 29990), "Your best: 0:29.9");
+    r.assisted = true;
+    EXPECT_EQ(ResultPanel::bestText(r, false, 29990), "Shown the way: no stars and no best time.");
+
     EXPECT_EQ(SplitToast::legText(0, 2, 42.9, 43), "Leg 1 of 2: 0:42.9, 0.1 s under par");
     EXPECT_EQ(SplitToast::legText(1, 2, 45.02, 45), "Leg 2 of 2: 0:45.0, on par");
     EXPECT_EQ(SplitToast::legText(2, 5, 61.5, 58), "Leg 3 of 5: 1:01.5, 3.5 s over par");
@@ -257,9 +265,9 @@ void rideMission3(const testsupport::TempDir& dir, const Ride& ride, RideResult&
     EXPECT_NEAR(out.timeUsedMs + out.timeLeftMs, 180000, 40);
     const std::string best = label("ResultBest");
     if (ride.assisted)
-        EXPECT_NE(best.find("shown the way"), std::string::npos) << best;
+        EXPECT_EQ(best.rfind("Shown the way", 0), 0u) << best;
     else
-        EXPECT_EQ(best == "NEW BEST!", ride.newBest) << best;
+        EXPECT_EQ(best.rfind("NEW BEST!", 0) == 0, ride.newBest) << best;
     auto* panel = g.object("LevelCompl")->getComponent<ResultPanel>();
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(panel->stars[i]->color, i < ride.stars ? panel->earned : panel->missed) << "star " << i + 1;

@@ -1,5 +1,7 @@
 #include "frontend/ResultPanel.h"
 
+#include <cstdio>
+
 #include "frontend/BestTimes.h"
 #include "mission/MissionClock.h"
 #include "mission/RideResult.h"
@@ -14,9 +16,12 @@ std::string ResultPanel::arrivedText(int passengers) {
 }
 
 std::string ResultPanel::bestText(const RideResult& result, bool newBest, int bestMs) {
-    if (result.assisted) return "You were shown the way: no stars and no best time this ride.";
-    if (newBest) return "NEW BEST!";
-    return "Your best: " + RideResult::formatTime(bestMs);
+    if (result.assisted) return "Shown the way: no stars and no best time.";
+    if (!newBest) return "Your best: " + RideResult::formatTime(bestMs);
+    if (bestMs <= 0) return "NEW BEST!";
+    char faster[64];
+    std::snprintf(faster, sizeof faster, "NEW BEST! %.1f s faster", (bestMs - result.timeUsedMs) / 1000.0);
+    return faster;
 }
 
 void ResultPanel::onEnable() {
@@ -24,15 +29,15 @@ void ResultPanel::onEnable() {
     shown = true;
     const MissionTiming& timing = clock->timing;
     const RideResult result = RideResult::of(timing);
+    const auto before = BestTimes::of(timing.level);
     // Only a ride that reached its last drop-off is a result to keep.
     const bool newBest = timing.finished && BestTimes::record(timing.level, result);
-    const auto stored = BestTimes::of(timing.level);
 
     message->text = arrivedText(timing.passengers);
     times->text = "Time " + RideResult::formatTime(result.timeUsedMs) + "  |  Par " +
                   RideResult::formatTime(result.par * 1000, false) + "  |  Left " +
                   RideResult::formatTime(result.timeLeftMs);
-    best->text = bestText(result, newBest, stored ? stored->timeMs : 0);
+    best->text = bestText(result, newBest, before ? before->timeMs : 0);
     best->color = newBest ? earned : platform::Color::rgb(0.62f, 0.68f, 0.80f);
     for (int i = 0; i < static_cast<int>(stars.size()); ++i)
         stars[i]->color = i < result.stars ? earned : missed;

@@ -34,7 +34,8 @@ public:
 
     // The line for the passengers who arrived: the single passenger's sentence, or the group's.
     static std::string arrivedText(int passengers);
-    // The line under the times: a new best, the best to beat, or why the ride earned no stars.
+    // The line under the times: a new best (and by how much it beat `bestMs`, the best before it, if any),
+    // the best to beat, or why the ride earned no stars.
     static std::string bestText(const RideResult& result, bool newBest, int bestMs);
 
 private:
