@@ -90,6 +90,26 @@ float bearing(Vec3 a, Vec3 b) {
     return glm::degrees(std::atan2(b.x - a.x, b.z - a.z));
 }
 
+// The minimap in a picture `width` pixels wide, heading up round the bike, as the map view lays it out.
+struct MapInPicture {
+    Vec2 min, size, mid, bike, fwd, right;
+    Vec2 toMap(Vec2 world) const {
+        Vec2 d = world - bike;
+        return mid + Vec2(glm::dot(d, right), -glm::dot(d, fwd)) * (size.y / 260.f);
+    }
+    bool inside(Vec2 p, float inset) const {
+        return p.x > min.x + inset && p.y > min.y + inset && p.x < min.x + size.x - inset &&
+               p.y < min.y + size.y - inset;
+    }
+};
+MapInPicture mapIn(const missiontest::Gameplay& g, int width) {
+    ui::Rect r = g.object("MiniMap")->getComponent<ui::RectTransform>()->rect();
+    const float k = ui::Canvas::scale() * float(width) / ui::Canvas::screenSize().x;
+    const Vec3 bp = g.bike()->transform().position(), bf = g.bike()->transform().forward();
+    const Vec2 fwd = glm::normalize(Vec2(bf.x, bf.z));
+    return {r.min * k, r.size * k, (r.min + r.size * 0.5f) * k, {bp.x, bp.z}, fwd, {fwd.y, -fwd.x}};
+}
+
 TEST_F(GuideScreenshot, ArrowPointsAtTheTargetAheadLeftAndBehind) {
     missiontest::Gameplay g(1);
     ride(g);
@@ -169,22 +189,10 @@ TEST_F(GuideScreenshot, FarTargetMinimapRouteAndColumn) {
     face(g, at, bearing(at, t) - 12);
     ui::Pixels px = saved(window->capture(), "far-target");
     const float s = float(px.width) / ui::Canvas::screenSize().x;
-
-    // The minimap, heading up round the bike, as the map view lays it out.
-    ui::Rect mr = g.object("MiniMap")->getComponent<ui::RectTransform>()->rect();
-    const float k = ui::Canvas::scale() * s;
-    const Vec2 mapMin = mr.min * k, mapSize = mr.size * k, mid = mapMin + mapSize * 0.5f;
-    const Vec3 bp = g.bike()->transform().position(), bf3 = g.bike()->transform().forward();
-    const Vec2 fwd = glm::normalize(Vec2(bf3.x, bf3.z)), right{fwd.y, -fwd.x};
-    const float perMetre = mapSize.y / 260.f;
-    auto toMap = [&](Vec2 w) {
-        Vec2 d = w - Vec2(bp.x, bp.z);
-        return mid + Vec2(glm::dot(d, right), -glm::dot(d, fwd)) * perMetre;
-    };
-    auto insideMap = [&](Vec2 p, float inset) {
-        return p.x > mapMin.x + inset && p.y > mapMin.y + inset && p.x < mapMin.x + mapSize.x - inset &&
-               p.y < mapMin.y + mapSize.y - inset;
-    };
+    const MapInPicture map = mapIn(g, px.width);
+    const Vec2 mapMin = map.min, mapSize = map.size, mid = map.mid;
+    auto toMap = [&](Vec2 w) { return map.toMap(w); };
+    auto insideMap = [&](Vec2 p, float inset) { return map.inside(p, inset); };
 
     // The route: in its colour all along its way across the map, on the streets it was planned on.
     const std::vector<Vec2>& route = Minimap::route();
@@ -358,16 +366,9 @@ TEST_F(GuideScreenshot, MinimapMarksDifferInShapeAndStayApartForRedGreenDeficien
         frames(2);
         ui::Pixels px = saved(window->capture(), strong ? "minimap-high-contrast" : "minimap-marks");
         const sdl::MinimapView::Palette& pal = sdl::MinimapView::palette(strong);
-        const float s = float(px.width) / ui::Canvas::screenSize().x;
-        ui::Rect mr = g.object("MiniMap")->getComponent<ui::RectTransform>()->rect();
-        const float k = ui::Canvas::scale() * s;
-        const Vec2 mapMin = mr.min * k, mapSize = mr.size * k, mid = mapMin + mapSize * 0.5f;
-        const Vec3 bp = g.bike()->transform().position(), bf3 = g.bike()->transform().forward();
-        const Vec2 fwd = glm::normalize(Vec2(bf3.x, bf3.z)), right{fwd.y, -fwd.x};
-        auto toMap = [&](Vec2 w) {
-            Vec2 d = w - Vec2(bp.x, bp.z);
-            return mid + Vec2(glm::dot(d, right), -glm::dot(d, fwd)) * (mapSize.y / 260.f);
-        };
+        const MapInPicture map = mapIn(g, px.width);
+        const Vec2 mapMin = map.min, mapSize = map.size, mid = map.mid;
+        auto toMap = [&](Vec2 w) { return map.toMap(w); };
         auto around = [](Vec2 c, float size) {
             return Box{int(c.x - size / 2), int(c.y - size / 2), int(size), int(size)};
         };
@@ -421,9 +422,7 @@ TEST_F(GuideScreenshot, MinimapMarksDifferInShapeAndStayApartForRedGreenDeficien
         int stops = 0;
         for (Vec2 w : Minimap::stops()) {
             Vec2 m = toMap(w);
-            if (m.x < mapMin.x + 12 || m.y < mapMin.y + 12 || m.x > mapMin.x + mapSize.x - 12 ||
-                m.y > mapMin.y + mapSize.y - 12 || glm::length(m - tm) < diamond * 1.5f)
-                continue;
+            if (!map.inside(m, 12) || glm::length(m - tm) < diamond * 1.5f) continue;
             Shape q = shapeOf(px, around(m, mapSize.y * 0.05f), rgb255(pal.stop), 30);
             EXPECT_GT(q.fill, 0.8f) << "a stop's square at " << m.x << ", " << m.y;
             EXPECT_GT(q.pixels, 12);

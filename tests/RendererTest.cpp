@@ -507,6 +507,15 @@ TEST_F(RendererTest, TheTargetsColumnIsBandedAndCarriesADiamond) {
         };
         EXPECT_GT(goldRun(mid), 2 * goldRun(foot) + 4) << "the diamond stands out of the column";
     }
+    // The diamond turns, unless the player asked for reduced motion.
+    Transform& diamond = target->findChild("LightColumn")->findChild("Beacon")->transform();
+    for (bool reduced : {false, true}) {
+        engine.accessibility().reducedMotion = reduced;
+        window->step(1.0 / 60);
+        Quat before = diamond.localRotation;
+        for (int i = 0; i < 10; ++i) window->step(1.0 / 60);
+        EXPECT_EQ(before == diamond.localRotation, reduced) << (reduced ? "held still" : "turning");
+    }
 }
 
 // The minimap turns with the bike: what lies to the rider's right in the camera's view lies to the right of
