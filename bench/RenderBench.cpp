@@ -1,7 +1,8 @@
 // The gameplay scene in a real 1280x720 window (the offscreen driver when there is no display, so llvmpipe on
 // a server) along a fixed ride: the mission's briefing dismissed and the autopilot riding from the start, the
-// same frames every run. Arguments: the mission, the render scale (100: native, 0: adaptive) and the street
-// traffic (0: none, as headless runs; 1: cars, scooters and pedestrians, as the window has by default).
+// same frames every run. Arguments: the street traffic (0: none, as headless runs; 1: cars, scooters and
+// pedestrians, as the window has by default; first, so the two runs of a ride come one after the other on a
+// machine whose load drifts), the mission and the render scale (100: native, 0: adaptive).
 // Per frame: frames per second, CPU milliseconds of the simulation and of the drawing split into the scene
 // walk, culling and sorting, GL submission of the 3D pass, the UI, and the swap (with the wait for the frame
 // before); with the adaptive scale, the lowest and the mean scale it chose.
@@ -32,7 +33,7 @@
 namespace {
 
 void BM_RideFrame(benchmark::State& state) {
-    const int mission = int(state.range(0));
+    const int mission = int(state.range(1));
     platform::log::setConsole(false);
     setenv("SDL_VIDEODRIVER", "offscreen", 0);  // keeps a display the caller chose
     setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -40,11 +41,11 @@ void BM_RideFrame(benchmark::State& state) {
     LevelSelection::SelectedLevel = mission;
 
     platform::Engine engine;
-    GameOptions::setTraffic(state.range(2) != 0, false);
+    GameOptions::setTraffic(state.range(0) != 0, false);
     platform::sdl::WindowOptions options;
     options.audio = false;
     options.frameCap = 0;
-    options.renderScale = int(state.range(1));
+    options.renderScale = int(state.range(2));
     platform::sdl::Window window(options);
     if (!window.ok()) {
         state.SkipWithError(("no window: " + window.error()).c_str());
@@ -118,7 +119,7 @@ void BM_RideFrame(benchmark::State& state) {
 // A fixed ride: the same 900 frames (15 s of game time) of each mission, native and adaptive, without and
 // with street traffic.
 BENCHMARK(BM_RideFrame)
-    ->ArgNames({"mission", "scale", "traffic"})
-    ->ArgsProduct({{1, 6, 15}, {100, 0}, {0, 1}})
+    ->ArgNames({"traffic", "mission", "scale"})
+    ->ArgsProduct({{0, 1}, {1, 6, 15}, {100, 0}})
     ->Iterations(900)
     ->Unit(benchmark::kMillisecond);

@@ -17,10 +17,10 @@ rows = json.load(sys.stdin)["benchmarks"]
 head = ("mission", "scale", "traffic", "fps", "min scale", "sim", "walk", "cull", "submit", "ui", "swap")
 print("%7s %8s %7s %6s %9s %5s %5s %5s %6s %5s %5s  ms/frame" % head)
 for r in rows:
-    m, s, t = r["name"].split("/")[1:4]
-    s = {"scale:100": "native", "scale:0": "adaptive"}.get(s, s.replace("scale:", "") + " %")
-    t = "on" if t == "traffic:1" else "off"
-    print("%7s %8s %7s %6.1f %9.2f %5.2f %5.2f %5.2f %6.2f %5.2f %5.2f" % (m.split(":")[1], s, t, r["fps"],
+    a = dict(p.split(":") for p in r["name"].split("/")[1:] if ":" in p)
+    s = {"100": "native", "0": "adaptive"}.get(a["scale"], a["scale"] + " %")
+    t = "on" if a.get("traffic") == "1" else "off"
+    print("%7s %8s %7s %6.1f %9.2f %5.2f %5.2f %5.2f %6.2f %5.2f %5.2f" % (a["mission"], s, t, r["fps"],
           r["scale_min"], r["sim_ms"], r["walk_ms"], r["cull_ms"], r["submit_ms"], r["ui_ms"], r["swap_ms"]))
 PY
 )

@@ -19,6 +19,8 @@ namespace {
 constexpr float kSample = 0.5f;
 constexpr float kShortest = 10.f;  // stretches shorter than this are left empty
 constexpr float kRecycleBeyond = 180.f;
+// Beyond this from the motorbike a walker is a few pixels tall: its body is not drawn (it walks on unseen).
+constexpr float kDrawnWithin = 70.f;
 constexpr float kComeBackNear = 60.f, kComeBackFar = 150.f;
 }  // namespace
 
@@ -107,7 +109,9 @@ void Pedestrians::build() {
         auto* animator = o->addComponent<platform::Animator>();
         animator->walkSpeed = 1.1f + 0.5f * uniform();
         models::addFigure(scene, o, body, models::outfitFor(name), false);
-        Walker w{k, s.from + (s.to - s.from) * uniform(), 0, uniform() < 0.5f ? -1 : 1, animator};
+        Walker w{k,        s.from + (s.to - s.from) * uniform(),
+                 0,        uniform() < 0.5f ? -1 : 1,
+                 animator, o->children().empty() ? nullptr : o->children().front()};
         people.push_back(w);
         objects.push_back(o);
         nextLeg(people.back());
@@ -185,6 +189,14 @@ void Pedestrians::update() {
     }
     if (!on) return;
     if (platform::Time::deltaTime() > 0 && ++framesSinceRecycle >= 30) recycle(false);
+    if (player) {
+        const platform::Vec3 bike = player->transform().position();
+        for (size_t i = 0; i < people.size(); ++i)
+            if (platform::GameObject* body = people[i].body) {
+                bool near = glm::length(objects[i]->transform().position() - bike) < kDrawnWithin;
+                if (body->activeSelf() != near) body->setActive(near);
+            }
+    }
     for (Walker& w : people) {
         if (w.animator->walking() || w.animator->triggerSet("Walking")) continue;
         const Stretch& s = stretches[size_t(w.stretch)];

@@ -3,7 +3,7 @@
 // its stretch; a stretch stops short of every keep-out zone (task targets, cut-scene orbits, bus stops), so
 // nobody walks through a stop or a cut-scene. They walk on the scaled clock (their Animator), so they stand
 // at time scale 0. Built the first frame traffic is on, round the motorbike; who is left far behind comes
-// back near it, out of its sight; hidden while traffic is off.
+// back near it, out of its sight; only those near the motorbike are drawn; hidden while traffic is off.
 #pragma once
 
 #include <vector>
@@ -25,7 +25,7 @@ public:
     std::vector<platform::KeepOut> zones;
     float height = 0;                        // world y of the pavements
     platform::GameObject* player = nullptr;  // people keep to the streets round the motorbike
-    int count = 60;
+    int count = 48;
 
     void update() override;
 
@@ -46,6 +46,7 @@ private:
         float goal;  // where this leg ends
         int dir;     // +1 or -1 along the ring
         platform::Animator* animator;
+        platform::GameObject* body;  // the figure under the walker, drawn only near the motorbike
     };
     void build();
     void nextLeg(Walker& w);
