@@ -1,6 +1,6 @@
-// What saving the mission in progress costs the frame that does it (every 5 s of riding and after each task):
-// the snapshot of the largest mission (nine passenger slots) encoded and written through the real file
-// store (aside, fsync, rename, fsync of the directory) on the disk of the data dir; and reading one back.
+// What saving the mission in progress costs (every 5 s of riding and after each task), for the snapshot of
+// the largest mission (nine passenger slots) through the real file store: the frame's share (encoding and
+// the hand-over) and the whole write on its worker; and reading one back at the menu.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -34,12 +34,30 @@ std::filesystem::path benchDir() {
     return tmpl;
 }
 
-void BM_SnapshotSave(benchmark::State& state) {
+// What the frame that saves pays: the snapshot encoded and handed to the store's worker.
+void BM_SnapshotHandOver(benchmark::State& state) {
     const std::filesystem::path dir = benchDir();
     platform::DataDirFileStore store(dir);
     const MissionSnapshot s = largest();
-    for (auto _ : state) benchmark::DoNotOptimize(store.write(MissionSnapshot::kFileName, s.encode()));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(store.write(MissionSnapshot::kFileName, s.encode()));
+        state.PauseTiming();
+        store.flush();
+        state.ResumeTiming();
+    }
     state.counters["bytes"] = static_cast<double>(s.encode().size());
+    std::filesystem::remove_all(dir);
+}
+
+// The whole save until it is on the disk (aside, fsync, rename, fsync of the directory), on the worker.
+void BM_SnapshotOnDisk(benchmark::State& state) {
+    const std::filesystem::path dir = benchDir();
+    platform::DataDirFileStore store(dir);
+    const MissionSnapshot s = largest();
+    for (auto _ : state) {
+        store.write(MissionSnapshot::kFileName, s.encode());
+        store.flush();
+    }
     std::filesystem::remove_all(dir);
 }
 
@@ -57,5 +75,6 @@ void BM_SnapshotLoad(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_SnapshotSave)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SnapshotHandOver)->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK(BM_SnapshotOnDisk)->Unit(benchmark::kMicrosecond)->Iterations(200);
 BENCHMARK(BM_SnapshotLoad)->Unit(benchmark::kMicrosecond);

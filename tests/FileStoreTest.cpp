@@ -38,19 +38,25 @@ TEST(DataDirFileStore, ReplacesWholeAndLeavesNothingBeside) {
     ASSERT_TRUE(store.write("mission.json", "second, longer"));
     auto r = store.read("mission.json", 100);
     EXPECT_EQ(r.status, Status::Read);
-    EXPECT_EQ(r.bytes, "second, longer");
+    EXPECT_EQ(r.bytes, "second, longer") << "read back before it is on the disk";
+    store.flush();
     EXPECT_EQ(listing(dir.path / "data"), std::vector<std::string>{"mission.json"});
+    EXPECT_EQ(DataDirFileStore(dir.path / "data").read("mission.json", 100).bytes, "second, longer")
+        << "and on the disk for the next launch";
 
     // A write cut short by a kill leaves its aside file; the saved one reads as before, the next write wins.
     put(dir.path / "data" / "mission.json.tmp", "half of a thi");
     EXPECT_EQ(store.read("mission.json", 100).bytes, "second, longer");
     ASSERT_TRUE(store.write("mission.json", "third"));
     EXPECT_EQ(store.read("mission.json", 100).bytes, "third");
+    store.flush();
     EXPECT_EQ(listing(dir.path / "data"), std::vector<std::string>{"mission.json"});
 
     store.remove("mission.json");
-    store.remove("mission.json");  // gone already: nothing happens
     EXPECT_EQ(store.read("mission.json", 100).status, Status::Missing);
+    store.remove("mission.json");  // gone already: nothing happens
+    store.flush();
+    EXPECT_TRUE(listing(dir.path / "data").empty());
 }
 
 TEST(DataDirFileStore, ReadsNothingOfAFileOverTheBound) {
@@ -82,6 +88,7 @@ TEST(DataDirFileStore, RefusesAFifoADirectoryAndALinkUnderTheName) {
     }
     // Writing over the link replaces the link, never the file it points at.
     ASSERT_TRUE(store.write("link", "ours"));
+    store.flush();
     EXPECT_EQ(store.read("target", 100).bytes, "somebody else's file");
     EXPECT_EQ(store.read("link", 100).bytes, "ours");
 }
@@ -90,17 +97,23 @@ TEST(DataDirFileStore, AFailingWriteKeepsTheOldFileAndLogsOncePerOutage) {
     testsupport::TempDir dir;
     DataDirFileStore store(dir.path);
     ASSERT_TRUE(store.write("mission.json", "old"));
+    store.flush();
     // The aside name taken by a directory: the write cannot be made (as a full or read-only disk would).
     fs::create_directory(dir.path / "mission.json.tmp");
     platform::log::setConsole(false);
     platform::log::Capture log;
-    EXPECT_FALSE(store.write("mission.json", "new"));
-    EXPECT_FALSE(store.write("mission.json", "newer"));
+    store.write("mission.json", "new");
+    store.flush();
+    EXPECT_FALSE(store.write("mission.json", "newer")) << "the last write failed";
+    store.flush();
     EXPECT_EQ(store.read("mission.json", 100).bytes, "old");
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_NE(log.lines()[0].find("mission.json.tmp"), std::string::npos) << log.lines()[0];
     fs::remove(dir.path / "mission.json.tmp");
+    store.write("mission.json", "new");
+    store.flush();
     EXPECT_TRUE(store.write("mission.json", "new"));
+    store.flush();
     EXPECT_EQ(store.read("mission.json", 100).bytes, "new");
     EXPECT_EQ(log.lines().size(), 2u) << "and one line when it works again";
 }

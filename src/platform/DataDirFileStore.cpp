@@ -28,12 +28,35 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
+FileStore::ReadResult fromMemory(const std::optional<std::string>& bytes, std::size_t maxBytes) {
+    if (!bytes) return {};
+    if (bytes->size() > maxBytes) return {FileStore::ReadStatus::TooLarge, {}, {}};
+    return {FileStore::ReadStatus::Read, *bytes, {}};
+}
+
 }  // namespace
 
 DataDirFileStore::DataDirFileStore(std::filesystem::path dataDir) : root(std::move(dataDir)) {}
 
+DataDirFileStore::~DataDirFileStore() {
+    {
+        std::lock_guard lock(mutex);
+        stopping = true;
+    }
+    wake.notify_all();
+    if (worker.joinable()) worker.join();
+    report();
+}
+
 FileStore::ReadResult DataDirFileStore::read(const std::string& name, std::size_t maxBytes) const {
     assert(validName(name) && "a FileStore name is a plain file name");
+    {
+        std::lock_guard lock(mutex);
+        for (const Job& j : queue)
+            if (j.name == name) return fromMemory(j.bytes, maxBytes);
+        if (current && current->name == name) return fromMemory(current->bytes, maxBytes);
+    }
+    report();
     const std::string path = (root / name).string();
     // Non-blocking, so a FIFO under the name cannot hold the game in the open; no symbolic links.
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
@@ -67,40 +90,101 @@ FileStore::ReadResult DataDirFileStore::read(const std::string& name, std::size_
 
 bool DataDirFileStore::write(const std::string& name, std::string_view bytes) {
     assert(validName(name) && "a FileStore name is a plain file name");
-    const std::string path = (root / name).string();
+    hand({name, std::string(bytes)});
+    std::lock_guard lock(mutex);
+    return !failing;
+}
+
+void DataDirFileStore::remove(const std::string& name) {
+    assert(validName(name) && "a FileStore name is a plain file name");
+    hand({name, std::nullopt});
+}
+
+void DataDirFileStore::hand(Job job) {
+    report();
+    {
+        std::lock_guard lock(mutex);
+        bool merged = false;
+        for (Job& j : queue)
+            if (j.name == job.name) {
+                j.bytes = std::move(job.bytes);  // only the latest of a name matters
+                merged = true;
+            }
+        if (!merged) queue.push_back(std::move(job));
+        if (!worker.joinable()) worker = std::thread([this] { run(); });
+    }
+    wake.notify_one();
+}
+
+void DataDirFileStore::flush() {
+    {
+        std::unique_lock lock(mutex);
+        done.wait(lock, [this] { return queue.empty() && !current; });
+    }
+    report();
+}
+
+void DataDirFileStore::run() {
+    std::unique_lock lock(mutex);
+    for (;;) {
+        wake.wait(lock, [this] { return stopping || !queue.empty(); });
+        if (queue.empty()) return;  // stopping, and everything handed over is done
+        current = std::move(queue.front());
+        queue.pop_front();
+        lock.unlock();
+        const std::string problem = carryOut(*current);
+        lock.lock();
+        if (current->bytes) {
+            if (!problem.empty() && !failing) reports.push_back(problem);
+            if (problem.empty() && failing)
+                reports.push_back("Writing " + (root / current->name).string() + " works again");
+            failing = !problem.empty();
+        }
+        current.reset();
+        done.notify_all();
+    }
+}
+
+std::string DataDirFileStore::carryOut(const Job& job) {
+    const std::string path = (root / job.name).string();
+    if (!job.bytes) {
+        ::unlink(path.c_str());
+        return {};
+    }
     const std::string aside = path + ".tmp";
-    std::string problem;
     std::error_code ec;
     std::filesystem::create_directories(root, ec);
     int fd = ::open(aside.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0) {
-        problem = "cannot create " + aside + ": " + lastError();
-    } else {
-        const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
-        if (!written) problem = "cannot write " + aside + ": " + lastError();
-        if (::close(fd) != 0 && problem.empty()) problem = "cannot write " + aside + ": " + lastError();
-        if (problem.empty() && ::rename(aside.c_str(), path.c_str()) != 0)
-            problem = "cannot rename " + aside + ": " + lastError();
-        if (!problem.empty()) ::unlink(aside.c_str());
-    }
+    if (fd < 0) return "cannot create " + aside + ": " + lastError();
+    std::string problem;
+    if (!writeAll(fd, *job.bytes) || ::fsync(fd) != 0) problem = "cannot write " + aside + ": " + lastError();
+    if (::close(fd) != 0 && problem.empty()) problem = "cannot write " + aside + ": " + lastError();
+    if (problem.empty() && ::rename(aside.c_str(), path.c_str()) != 0)
+        problem = "cannot rename " + aside + ": " + lastError();
     if (!problem.empty()) {
-        if (!failing) log::error(problem);
-        failing = true;
-        return false;
+        ::unlink(aside.c_str());
+        return problem;
     }
     // The rename is in the directory: sync it too, or a power cut may forget it.
     if (int dirFd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dirFd >= 0) {
         ::fsync(dirFd);
         ::close(dirFd);
     }
-    if (failing) log::info("Writing " + path + " works again");
-    failing = false;
-    return true;
+    return {};
 }
 
-void DataDirFileStore::remove(const std::string& name) {
-    assert(validName(name) && "a FileStore name is a plain file name");
-    ::unlink((root / name).c_str());
+void DataDirFileStore::report() const {
+    std::vector<std::string> lines;
+    {
+        std::lock_guard lock(mutex);
+        lines.swap(reports);
+    }
+    for (const std::string& l : lines) {
+        if (l.rfind("Writing ", 0) == 0)
+            log::info(l);
+        else
+            log::error(l);
+    }
 }
 
 }  // namespace platform

@@ -29,10 +29,13 @@ public:
     // The file's bytes if it holds at most `maxBytes`; never reads more than one byte past the bound.
     virtual ReadResult read(const std::string& name, std::size_t maxBytes) const = 0;
     // Replaces the file with `bytes` so that a killed process or a lost power supply leaves either the old
-    // file or the new one, never a mix. False when it could not (the old file, if any, stays).
+    // file or the new one, never a mix; a read sees the new bytes at once. False when it could not (the old
+    // file, if any, stays).
     virtual bool write(const std::string& name, std::string_view bytes) = 0;
     // Removes the file if it is there.
     virtual void remove(const std::string& name) = 0;
+    // Returns once everything written and removed is on persistent storage (a store that writes later).
+    virtual void flush() {}
 
     // True for a name the store accepts: letters, digits, '.', '-' and '_', not starting with '.'.
     static bool validName(const std::string& name);
