@@ -124,6 +124,8 @@ TEST(MissionResume, EveryPassengerShapeComesBackAsItWasSavedAndRidesOn) {
             EXPECT_EQ(g.script(level).Tasks[k]->activeSelf(), k == upTo) << "target " << k;
         EXPECT_TRUE(g.active("DestPanel")) << "the ride waits behind the briefing";
         EXPECT_FALSE(g.active("CutSceneCamera"));
+        g.runSeconds(0.2);
+        EXPECT_FALSE(g.active("SplitToast")) << "the legs ridden before were shown then";
         EXPECT_EQ(g.object("GamePlayBtns")->getComponent<RideAssist>()->assisted(), level == 6);
 
         // The next task runs as it would have: the counter moves on and the ride comes back after it.

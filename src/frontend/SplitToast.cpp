@@ -36,6 +36,10 @@ void SplitToast::start() {
 void SplitToast::update() {
     const MissionTiming& t = clock->timing;
     if (t.legs.size() < shownLegs) shownLegs = t.legs.size();  // the clock began a new mission
+    // A leg ends with the drop-off that this frame's clock stands at; legs that come with a resumed ride
+    // ended before the game was left, and were shown then.
+    constexpr double kJustEnded = 1;
+    if (t.legs.size() > shownLegs && t.elapsed - t.legStart > kJustEnded) shownLegs = t.legs.size();
     if (t.legs.size() > shownLegs) {
         const size_t leg = t.legs.size() - 1;
         const int par = leg < t.parLegs.size() ? t.parLegs[leg] : 0;
