@@ -8,6 +8,7 @@
 #include <string>
 
 #include "mission/levelManager.h"
+#include "platform/Engine.h"
 #include "platform/Mesh.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "scenes/city/CityLayout.h"
@@ -58,6 +59,7 @@ TEST(Places, EveryPlaceABriefingNamesStandsAtOneOfTheMissionsStops) {
 }
 
 TEST(Places, LotsStayOffTheStreetsOutsideTheOrbitsAndEveryModelStaysInItsLot) {
+    Engine engine;  // whose atlas holds the signs
     const city::CityLayout& c = city::layout();
     ASSERT_GE(c.plots.size(), 7u);
     for (const city::Plot& p : c.plots) {

@@ -2,12 +2,18 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdio>
+#include <utility>
 
 #include "platform/Mesh.h"
+#include "platform/render/Image.h"
+#include "platform/render/TextureAtlas.h"
 
 namespace scenes::models {
 
 using platform::Vec3;
+namespace render = platform::render;
 
 namespace {
 
@@ -53,6 +59,32 @@ constexpr std::array<std::array<unsigned char, 7>, 36> kGlyphs = {{
 constexpr std::array<unsigned char, 7> kBlank = {};
 constexpr int kGlyphW = 5, kGlyphH = 7, kGap = 1;
 
+// The sign's picture in the atlas: the board's colour with the text's pixels on it, `cellsAcross` x
+// `cellsDown` font pixels as big as fit with a margin. Row 0 at the top.
+void paintSign(render::Image& img, const std::string& text, const SignStyle& style, int cellsAcross,
+               int cellsDown) {
+    img.fill(style.board);
+    const int cell = std::max(1, int(std::min(float(img.width) * 0.84f / float(cellsAcross),
+                                              float(img.height) * 0.74f / float(cellsDown))));
+    const int left = (img.width - cell * cellsAcross) / 2, top = (img.height - cell * cellsDown) / 2;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char* rows = glyphRows(text[i]);
+        const int col0 = style.vertical ? 0 : int(i) * (kGlyphW + kGap);
+        const int row0 = style.vertical ? int(i) * (kGlyphH + kGap) : 0;
+        for (int r = 0; r < kGlyphH; ++r)
+            for (int c = 0; c < kGlyphW; ++c)
+                if (rows[r] & (0x10 >> c))
+                    img.rect(left + (col0 + c) * cell, top + (row0 + r) * cell, cell, cell, style.letters);
+    }
+}
+
+std::string hex(const platform::Color& c) {
+    char s[8];
+    std::snprintf(s, sizeof s, "%02x%02x%02x", int(c.r * 255 + 0.5f), int(c.g * 255 + 0.5f),
+                  int(c.b * 255 + 0.5f));
+    return s;
+}
+
 }  // namespace
 
 const unsigned char* glyphRows(char c) {
@@ -65,34 +97,31 @@ void addSign(platform::Mesh& m, const std::string& text, Vec3 centre, float widt
              const SignStyle& style) {
     m.addBox(centre - Vec3(0, 0, 0.06f), {width, height, 0.12f}, style.board);
     const int n = std::max<int>(1, static_cast<int>(text.size()));
-    // Cells of the pixel grid across and down the whole text, glyphs a cell apart.
     const int cellsAcross = style.vertical ? kGlyphW : n * (kGlyphW + kGap) - kGap;
     const int cellsDown = style.vertical ? n * (kGlyphH + kGap) - kGap : kGlyphH;
-    const float cell = std::min(width * 0.84f / float(cellsAcross), height * 0.74f / float(cellsDown));
-    // Seen from +Z, the viewer's right is -X: the text starts at the +X end.
-    const float left = centre.x + cell * float(cellsAcross) * 0.5f;
-    const float top = centre.y + cell * float(cellsDown) * 0.5f;
-    const float z = centre.z + 0.015f;
-    for (int i = 0; i < n; ++i) {
-        const unsigned char* rows = glyphRows(text[static_cast<size_t>(i)]);
-        const int col0 = style.vertical ? 0 : i * (kGlyphW + kGap);
-        const int row0 = style.vertical ? i * (kGlyphH + kGap) : 0;
-        for (int r = 0; r < kGlyphH; ++r) {
-            // One quad per run of lit texels in the row.
-            for (int c = 0; c < kGlyphW;) {
-                if (!(rows[r] & (0x10 >> c))) {
-                    ++c;
-                    continue;
-                }
-                int end = c;
-                while (end < kGlyphW && (rows[r] & (0x10 >> end))) ++end;
-                float x0 = left - cell * float(col0 + end), x1 = left - cell * float(col0 + c);
-                float y1 = top - cell * float(row0 + r), y0 = y1 - cell;
-                m.addQuad({x0, y0, z}, {x1, y0, z}, {x1, y1, z}, {x0, y1, z}, style.letters);
-                c = end;
-            }
-        }
-    }
+    // 64 texels across the board's short side, the long side in proportion (a whole number of paddings).
+    constexpr int kShort = 64, kLong = 512, kStep = render::TextureAtlas::kPadding;
+    auto along = [&](float ratio) {
+        return std::clamp(int(std::lround(kShort * ratio / kStep)) * kStep, kStep, kLong);
+    };
+    const int w = style.vertical ? kShort : along(width / height);
+    const int h = style.vertical ? along(height / width) : kShort;
+    const std::string name = "sign " + text + " " + hex(style.board) + hex(style.letters) + " " +
+                             std::to_string(w) + "x" + std::to_string(h) + (style.vertical ? " v" : "");
+    platform::UvRect uv = render::TextureAtlas::current().add(
+        name, w, h,
+        [text, style, cellsAcross, cellsDown](render::Image& img) {
+            paintSign(img, text, style, cellsAcross, cellsDown);
+        },
+        render::TextureAtlas::Edges::Clamp);
+    // Seen from +Z the viewer's right is -X: the tile's left edge goes to the +X end.
+    std::swap(uv.min.x, uv.max.x);
+    const float x0 = centre.x - width * 0.5f, x1 = centre.x + width * 0.5f;
+    const float y0 = centre.y - height * 0.5f, y1 = centre.y + height * 0.5f, z = centre.z + 0.01f;
+    const Vec3 corners[4] = {
+        {x0, y0, z}, {x1, y0, z}, {x1, y1, z}, {x0, y1, z}};  // counter-clockwise from +Z
+    const platform::Color white = platform::Color::rgb(1, 1, 1);
+    m.addQuad(corners, {white, white, white, white}, uv);
 }
 
 }  // namespace scenes::models

@@ -1,5 +1,5 @@
-// Sign: lettered boards for the city's places. The letters are a 5x7 pixel face, built as quads a hair in
-// front of the board, so a sign reads the same at every distance the renderer draws it.
+// Sign: lettered boards for the city's places. The board's face is a tile of the running engine's texture
+// atlas, painted on first use with the text in a 5x7 pixel face; one tile per text, colours and shape.
 #pragma once
 
 #include <string>
