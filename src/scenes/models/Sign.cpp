@@ -80,8 +80,8 @@ void paintSign(render::Image& img, const std::string& text, const SignStyle& sty
 
 std::string hex(const platform::Color& c) {
     char s[8];
-    std::snprintf(s, sizeof s, "%02x%02x%02x", int(c.r * 255 + 0.5f), int(c.g * 255 + 0.5f),
-                  int(c.b * 255 + 0.5f));
+    std::snprintf(s, sizeof s, "%02lx%02lx%02lx", std::lround(c.r * 255), std::lround(c.g * 255),
+                  std::lround(c.b * 255));
     return s;
 }
 
