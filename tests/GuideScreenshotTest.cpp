@@ -58,19 +58,8 @@ float angleBetween(Vec2 a, Vec2 b) {
     return glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(a), glm::normalize(b)), -1.f, 1.f)));
 }
 
-class GuideScreenshot : public ::testing::Test {
+class GuideScreenshot : public testsupport::SilentWindowTest {
 protected:
-    void SetUp() override {
-        missiontest::resetProcessState();
-        window = testsupport::silentWindow();
-        if (!window->ok()) GTEST_SKIP() << "no window here: " << window->error();
-    }
-    void TearDown() override {
-        if (window) window->detach();
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) window->step(1.0 / 60);
-    }
     void ride(missiontest::Gameplay& g) {
         window->attach(g.engine);
         g.start();
@@ -82,7 +71,6 @@ protected:
         g.bike()->transform().setPositionAndRotation(at, yawDegrees(yaw));
         frames(100);
     }
-    std::unique_ptr<sdl::Window> window;
 };
 
 // Bearing (yaw, degrees) from a to b in the ground plane.

@@ -41,19 +41,8 @@ float litDistance(Vec3 seen, Vec3 c) {
     return best;
 }
 
-class PlaceScreenshot : public ::testing::Test {
+class PlaceScreenshot : public testsupport::SilentWindowTest {
 protected:
-    void SetUp() override {
-        missiontest::resetProcessState();
-        window = testsupport::silentWindow();
-        if (!window->ok()) GTEST_SKIP() << "no window here: " << window->error();
-    }
-    void TearDown() override {
-        if (window) window->detach();
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) window->step(1.0 / 60);
-    }
     // The main camera held at a fixed pose (the chase camera let go), the HUD put away.
     Camera* holdCamera(missiontest::Gameplay& g, Vec3 eye, Vec3 target) {
         g.object("Canvas")->setActive(false);
@@ -70,7 +59,6 @@ protected:
         float s = float(px.width) / ui::Canvas::screenSize().x;
         return {at.x * s, float(px.height) - at.y * s};
     }
-    std::unique_ptr<sdl::Window> window;
 };
 
 // The first mission (and its stop) whose data puts `kind` behind a stop.

@@ -52,19 +52,8 @@ GameObject* named(const std::string& name) {
     return found;
 }
 
-class ScreenshotTest : public ::testing::Test {
+class ScreenshotTest : public testsupport::SilentWindowTest {
 protected:
-    void SetUp() override {
-        missiontest::resetProcessState();
-        window = testsupport::silentWindow();
-        if (!window->ok()) GTEST_SKIP() << "no window here: " << window->error();
-    }
-    void TearDown() override {
-        if (window) window->detach();
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) window->step(1.0 / 60);
-    }
     // Scene `index` of the game's build list live in the window, settled for `settle` frames.
     void show(Engine& e, int index, int settle) {
         e.setBuildList(scenes::buildList());
@@ -79,7 +68,6 @@ protected:
         Input::movePointer({6, 500}, false);
         frames(2);
     }
-    std::unique_ptr<sdl::Window> window;
 };
 
 TEST_F(ScreenshotTest, MainMenu) {
