@@ -71,6 +71,12 @@ std::pair<int, Vec2> firstMissionWith(Place kind) {
 
 TEST_F(PlaceScreenshot, EachKindOfPlaceShowsItsSignAndWallsFromAcrossTheStreet) {
     const char* names[] = {"", "house", "office", "school", "mall", "hotel", "bank", "coffee-shop", "casino"};
+    // One scene (whose atlas holds every sign), its lots showing in turn what each mission puts there.
+    missiontest::Gameplay g(1);
+    window->attach(g.engine);
+    g.start();
+    g.dismissBriefing();
+    auto* places = g.object("Places")->getComponent<scenes::city::CityPlaces>();
     for (Place kind : scenes::city::kBuildingPlaces) {
         const char* name = names[static_cast<int>(kind)];
         SCOPED_TRACE(name);
@@ -78,11 +84,7 @@ TEST_F(PlaceScreenshot, EachKindOfPlaceShowsItsSignAndWallsFromAcrossTheStreet) 
         ASSERT_NE(level, 0);
         const scenes::city::Plot* plot = scenes::city::plotAt(stop);
         ASSERT_NE(plot, nullptr);
-
-        missiontest::Gameplay g(level);
-        window->attach(g.engine);
-        g.start();
-        g.dismissBriefing();
+        places->show(level);
         frames(2);
         // From the far pavement, looking at the front a little above eye height.
         const Vec2 front = plot->frontCentre();

@@ -11,6 +11,7 @@
 #include "platform/Engine.h"
 #include "platform/Mesh.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/TextureAtlas.h"
 #include "scenes/city/CityLayout.h"
 #include "scenes/city/CityPlaces.h"
 #include "scenes/models/PlaceModels.h"
@@ -108,6 +109,18 @@ TEST(Places, TheSceneShowsTheSelectedMissionsPlaceAndItIsSolid) {
         g.dismissBriefing();
         g.runSeconds(0.2);
         const auto& lots = g.object("Places")->getComponent<city::CityPlaces>()->lots;
+        // Every sign found room in the atlas (a full atlas hands out its plain white tile).
+        const UvRect plain = render::TextureAtlas::current().tile(render::TextureAtlas::kPlain);
+        for (const auto& lot : lots)
+            for (const auto& [k, object] : lot.builds)
+                for (GameObject* sign : object->children()) {
+                    const Mesh& m = *sign->getComponent<MeshRenderer>()->mesh;
+                    ASSERT_FALSE(m.uvs.empty());
+                    const Vec2 uv = m.uvs.back();
+                    const Vec2 lo = glm::min(plain.min, plain.max), hi = glm::max(plain.min, plain.max);
+                    EXPECT_FALSE(uv.x >= lo.x && uv.x <= hi.x && uv.y >= lo.y && uv.y <= hi.y)
+                        << object->name;
+                }
         for (const auto& lot : lots) {
             int shown = 0;
             for (const auto& [k, object] : lot.builds)

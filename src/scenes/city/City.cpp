@@ -176,10 +176,10 @@ std::shared_ptr<Mesh> groundMesh(const CityLayout& c, const CityTextures& t) {
     return m;
 }
 
-// A building: the street-level storey and the ones above in one of the facade styles, darker at the foot; a
-// textured flat roof inside a low parapet.
+}  // namespace
+
 void addBuilding(Mesh& m, const Box& b, size_t index, const CityTextures& t) {
-    const Vec3 c = local(b.center), h = b.size * 0.5f;
+    const Vec3 c = b.center, h = b.size * 0.5f;
     // Tall towers are glass or concrete; the rest take any style, the same one every run.
     const auto pick = std::uint32_t(index * 2654435761u) >> 16;
     const int style = b.size.y > 30 ? int(2 + (pick % 2)) : int(pick % CityTextures::kFacadeStyles);
@@ -213,9 +213,14 @@ void addBuilding(Mesh& m, const Box& b, size_t index, const CityTextures& t) {
     m.addBox({c.x - h.x + pt * 0.5f, top + ph * 0.5f, c.z}, {pt, ph, b.size.z - 2 * pt}, parapet);
 }
 
+namespace {
+
 std::shared_ptr<Mesh> buildingMesh(const CityLayout& c, const CityTextures& t) {
     auto m = std::make_shared<Mesh>();
-    for (size_t i = 0; i < c.buildings.size(); ++i) addBuilding(*m, c.buildings[i], i, t);
+    for (size_t i = 0; i < c.buildings.size(); ++i) {
+        const Box& b = c.buildings[i];
+        addBuilding(*m, {local(b.center), b.size, b.color}, i, t);
+    }
     return m;
 }
 

@@ -4,6 +4,10 @@
 #include <cmath>
 
 #include "platform/Mesh.h"
+#include "platform/render/TextureAtlas.h"
+#include "scenes/city/City.h"
+#include "scenes/city/CityLayout.h"
+#include "scenes/city/CityTextures.h"
 #include "scenes/models/Sign.h"
 
 namespace scenes::models {
@@ -307,12 +311,12 @@ void casino(Builder& b, const PlaceLook& look, Vec2 lot) {
 }
 
 void everyday(Builder& b, Vec2 lot) {
-    const Color wall = Color::rgb(0.70f, 0.66f, 0.60f);
     const float h = 15, w = lot.x - 2, d = lot.y - 2;
-    addEverydayBuilding(b.body, {0, h * 0.5f, -1 - d * 0.5f}, {w, h, d}, wall);
-    b.out.solids.emplace_back(Vec3(0, h * 0.5f, -1 - d * 0.5f), Vec3(w, h, d));
-    b.out.height = h + 0.6f;
-    b.out.wallPoint = {0, 1.2f, -1.f};
+    const city::Box block{{0, h * 0.5f, -1 - d * 0.5f}, {w, h, d}, placeLook(Place::BusStop).wall};
+    city::addBuilding(b.body, block, 0, city::cityTextures(platform::render::TextureAtlas::current()));
+    b.out.solids.emplace_back(block.center, block.size);
+    b.out.height = h + 0.7f;
+    b.out.wallPoint = {0, 5.f, -1.f};
 }
 
 }  // namespace
@@ -376,18 +380,6 @@ PlaceModel placeModel(Place kind, Vec2 lotSize) {
             break;
     }
     return out;
-}
-
-void addEverydayBuilding(Mesh& m, const Vec3& center, const Vec3& size, const Color& color) {
-    m.addBox(center, size, color);
-    m.addBox(center + Vec3(0, size.y * 0.5f + 0.3f, 0), size * Vec3(0.96f, 0, 0.96f) + Vec3(0, 0.6f, 0),
-             shade(color, 0.7f));
-    // Window bands: darker stripes a storey apart on every face.
-    for (float y = 2.2f; y < size.y - 1.5f; y += 3.2f) {
-        Vec3 at = center + Vec3(0, -size.y * 0.5f + y, 0);
-        m.addBox(at, {size.x + 0.08f, 1.2f, size.z * 0.86f}, kGlass);
-        m.addBox(at, {size.x * 0.86f, 1.2f, size.z + 0.08f}, kGlass);
-    }
 }
 
 }  // namespace scenes::models

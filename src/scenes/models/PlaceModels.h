@@ -1,6 +1,7 @@
 // PlaceModels: the buildings that the missions' stops stand in front of, one builder per kind: a house, an
 // office tower, a school, a shopping mall, a hotel, a bank, a coffee shop, a casino, and the street's
-// everyday block for a lot whose stop is only a bus stop in the running mission. Each is built for its lot in
+// everyday block (the city's own building, see city::addBuilding) for a lot whose stop is only a bus stop in
+// the running mission. Each is built for its lot in
 // the lot's frame: origin at the middle of the lot's street edge on the ground, +Z towards the street, the
 // lot from z = 0 back to z = -depth and x from -width/2 to width/2.
 #pragma once
@@ -37,10 +38,5 @@ struct PlaceModel {
 };
 
 PlaceModel placeModel(city::Place kind, platform::Vec2 lotSize);
-
-// The street's everyday block: a box with a darker roof slab and window bands a storey apart (also used for
-// every building of the city).
-void addEverydayBuilding(platform::Mesh& m, const platform::Vec3& center, const platform::Vec3& size,
-                         const platform::Color& color);
 
 }  // namespace scenes::models

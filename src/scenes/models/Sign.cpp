@@ -99,8 +99,9 @@ void addSign(platform::Mesh& m, const std::string& text, Vec3 centre, float widt
     const int n = std::max<int>(1, static_cast<int>(text.size()));
     const int cellsAcross = style.vertical ? kGlyphW : n * (kGlyphW + kGap) - kGap;
     const int cellsDown = style.vertical ? n * (kGlyphH + kGap) - kGap : kGlyphH;
-    // 64 texels across the board's short side, the long side in proportion (a whole number of paddings).
-    constexpr int kShort = 64, kLong = 512, kStep = render::TextureAtlas::kPadding;
+    // 32 texels across the board's short side, the long side in proportion (a whole number of paddings):
+    // small, as the atlas is shared with the whole city.
+    constexpr int kShort = 32, kLong = 256, kStep = render::TextureAtlas::kPadding;
     auto along = [&](float ratio) {
         return std::clamp(int(std::lround(kShort * ratio / kStep)) * kStep, kStep, kLong);
     };
