@@ -13,6 +13,7 @@
 #include "platform/Engine.h"
 #include "platform/Mesh.h"
 #include "platform/Scene.h"
+#include "platform/render/BlobShadow.h"
 #include "platform/render/NullBackend.h"
 #include "platform/render/RenderScale.h"
 #include "platform/render/SceneRenderer.h"
@@ -66,6 +67,38 @@ GameObject* building(Scene& s, Vec3 at, Color color = Color::rgb(0.6f, 0.6f, 0.6
     r->mesh = Mesh::box({10, 30, 10});
     r->color = color;
     return o;
+}
+
+TEST_F(DrawListTest, TheSkyIsTheLastOpaqueDrawAndBlobShadowsTheFirstSeeThroughOne) {
+    {
+        // Without a sky dome, the other tests show no sky among the draws.
+        start([](Scene& s) {
+            s.lighting.skyDome = true;
+            building(s, {0, 0, 60});
+            for (float z : {10.f, 20.f, 500.f}) {  // the last one beyond the fog's end
+                GameObject* o = s.createObject("Walker");
+                o->transform().setPosition({0, 0, z});
+                o->addComponent<render::BlobShadow>();
+            }
+            GameObject* glass = building(s, {0, 0, 30}, Color::rgb(0.5f, 0.5f, 0.9f, 0.5f));
+            glass->name = "Glass";
+        });
+        draw();
+        ASSERT_EQ(list.opaqueCount, 2u) << "the building, then the sky";
+        {
+            const render::DrawItem& dome = list.items[1];
+            EXPECT_TRUE(dome.material.unlit);
+            EXPECT_FALSE(dome.material.fogged) << "the horizon is the fog's colour already";
+            EXPECT_NEAR(glm::length(Vec3(dome.model[3]) - list.eye), 0, 1e-4f) << "round the eye";
+            EXPECT_NEAR(glm::length(Vec3(dome.model[0])), 1000 * 0.98f, 1) << "inside the far plane";
+        }
+        // The two spots within the fog in one draw, before the see-through building.
+        ASSERT_EQ(list.items.size(), list.opaqueCount + 2);
+        const render::DrawItem& spots = list.items[list.opaqueCount];
+        EXPECT_EQ(spots.count, 2 * 6);
+        EXPECT_EQ(spots.pass, Pass::Transparent);
+        EXPECT_LT(list.items.back().material.color.a, 1.f);
+    }
 }
 
 TEST_F(DrawListTest, OnlyWhatIsInTheFrustumAndBeforeTheFogsEndIsDrawn) {

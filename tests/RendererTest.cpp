@@ -13,6 +13,7 @@
 #include "platform/ai/RoadNetwork.h"
 #include "platform/bike/MotorbikeController.h"
 #include "platform/minimap/Minimap.h"
+#include "platform/render/BlobShadow.h"
 #include "platform/render/Icons.h"
 #include "platform/render/TextureAtlas.h"
 #include "platform/sdl/MinimapView.h"
@@ -116,6 +117,31 @@ TEST_F(RendererTest, TexturedWallsShowTheirAtlasTileRepeatedBesideUntexturedOnes
         EXPECT_TRUE(near(average(px, {columns[i] - 30, 200, 60, 60}), i % 2 ? yellow : red, 6))
             << "stripe " << i;
     EXPECT_TRUE(near(average(px, {620, 430, 40, 20}), {255, 255, 255}, 6)) << "the untextured box";
+}
+
+TEST_F(RendererTest, ABlobShadowDarkensTheGroundUnderItsObjectSoftly) {
+    start([](Scene& s) {
+        s.lighting.fogStart = 1000;
+        s.lighting.fogEnd = 2000;
+        s.lighting.sunDirection = {0, -1, 0};  // overhead: the spot lies right under its object
+        camera(s, {0, 6, -0.5f}, {0, 0, 0});
+        auto* ground = s.createObject("Ground")->addComponent<MeshRenderer>();
+        ground->mesh = Mesh::box({40, 0.1f, 40}, Color::rgb(0.8f, 0.8f, 0.8f));
+        ground->gameObject().transform().setPosition({0, -0.05f, 0});
+        ground->unlit = true;
+        auto* shadow = s.createObject("Rider")->addComponent<render::BlobShadow>();
+        shadow->radius = shadow->length = 1.5f;
+        shadow->darkness = 0.6f;
+    });
+    window->step(1.0 / 60);
+    ui::Pixels px = window->capture();
+    const float lit = 0.8f * 255;
+    Vec3 centre = average(px, {630, 350, 20, 20}), edge = average(px, {640 + 60, 360 - 100, 10, 10});
+    Vec3 away = average(px, {40, 40, 40, 40});
+    EXPECT_TRUE(near(away, Vec3(lit), 3)) << "the ground beyond the spot keeps its light";
+    EXPECT_NEAR(centre.x, lit * (1 - 0.6f), 12) << "the centre takes its darkness";
+    EXPECT_GT(edge.x, centre.x + 15) << "lighter towards the rim";
+    EXPECT_LT(edge.x, away.x - 5);
 }
 
 TEST_F(RendererTest, UiPanelsLabelsAndFadeOverlayDrawOnTop) {

@@ -262,15 +262,64 @@ protected:
     }
 };
 
+// Pixels of a clear sky's blue: bright, and bluer than red by a margin.
+int skyBlue(const ui::Pixels& px, Box b) {
+    int n = 0;
+    for (int y = b.y; y < b.y + b.h; ++y)
+        for (int x = b.x; x < b.x + b.w; ++x) {
+            Vec3 c = pixelcheck::at(px, x, y);
+            n += c.z > 170 && c.z > c.x + 25;
+        }
+    return n;
+}
+
+TEST_F(MissionScreenshot, TheStreetIsTexturedUnderAGradedSky) {
+    missiontest::Gameplay g(1);
+    ride(g);
+    ui::Pixels px = saved(window->capture(), "mission-look");
+    // The sky between the towers ahead: deeper blue overhead than at the haze low down, which is the fog's
+    // own colour.
+    const Box band{610, 72, 60, 120};
+    int top = -1, bottom = -1;
+    for (int y = band.y; y < band.y + band.h; ++y)
+        if (skyBlue(px, {band.x, y, band.w, 1}) >= band.w * 9 / 10) (top < 0 ? top : bottom) = y, bottom = y;
+    ASSERT_GE(top, 0) << "no clear sky in the band";
+    ASSERT_GT(bottom - top, 70);
+    Vec3 high = average(px, {band.x, top, band.w, 8}), low = average(px, {band.x, bottom - 8, band.w, 8});
+    EXPECT_LT(high.x, low.x - 12) << "deeper overhead";
+    const Color fog = engine().activeScene()->lighting.fogColor;
+    EXPECT_GT(low.x, fog.r * 255 * 0.75f) << "paler towards the fog's colour at the horizon";
+    // Lane markings: white paint on the dark asphalt ahead and to the right.
+    int paint = 0;
+    for (int y = 300; y < 630; ++y)
+        for (int x = 700; x < 1280; ++x) {
+            Vec3 c = pixelcheck::at(px, x, y);
+            paint += c.x > 150 && std::abs(c.x - c.y) < 15 && std::abs(c.y - c.z) < 20;
+        }
+    EXPECT_GT(paint, 400);
+    EXPECT_GT(count(px, {700, 300, 580, 330}, {40, 40, 42}, 22), 580 * 330 / 3);
+    // The brick terrace on the right: brick red walls with windows of sky-lit glass in them, not one flat
+    // colour.
+    const Box terrace{920, 110, 340, 140};
+    int brick = 0, glass = 0;
+    for (int y = terrace.y; y < terrace.y + terrace.h; ++y)
+        for (int x = terrace.x; x < terrace.x + terrace.w; ++x) {
+            Vec3 c = pixelcheck::at(px, x, y);
+            brick += c.x > c.y + 45 && c.x > c.z + 45;
+            glass += c.z > c.x + 20 && c.z > 90;
+        }
+    EXPECT_GT(brick, terrace.w * terrace.h / 6);
+    EXPECT_GT(glass, terrace.w * terrace.h / 20);
+}
+
 TEST_F(MissionScreenshot, HudTimerAndMinimapOverTheCity) {
     missiontest::Gameplay g(1);
     ride(g);
     ui::Pixels px = saved(window->capture(), "mission");
 
     // Sky above the street, asphalt below the horizon in front of the bike.
-    Camera* cam = Camera::main();
-    ASSERT_NE(cam, nullptr);
-    EXPECT_GT(count(px, {0, 0, 1280, 200}, rgb255(cam->clearColor), 12), 3000);
+    ASSERT_NE(Camera::main(), nullptr);
+    EXPECT_GT(skyBlue(px, {0, 0, 1280, 200}), 3000);
     Vec3 road = average(px, {560, 600, 40, 40});
     EXPECT_LT(road.x, 70);
     EXPECT_LT(road.z, 80);

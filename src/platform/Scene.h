@@ -22,6 +22,10 @@ struct SceneLighting {
     Color sky = Color::rgb(0.55f, 0.72f, 0.92f);
     Color fogColor = Color::rgb(0.70f, 0.78f, 0.88f);
     float fogStart = 150.f, fogEnd = 600.f;
+    // A sky drawn round the eye (render::SkyDome): the fog colour at the horizon, `skyZenith` overhead and
+    // the sun where the light comes from. Off: the camera's clear colour is the sky.
+    bool skyDome = false;
+    Color skyZenith = Color::rgb(0.28f, 0.48f, 0.82f);
 };
 
 class Scene {

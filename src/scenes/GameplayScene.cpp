@@ -98,6 +98,14 @@ GameObject* panelSlot(Scene& scene, GameObject* root, const std::string& name) {
 
 void buildGameplay(platform::Scene& scene) {
     platform::Minimap::setTargetTag(kTargetTag);
+    // A clear afternoon, the sun a third of the way up the sky (seen from the cut-scene cameras' low orbits),
+    // the horizon's haze the colour the fog fades to, so that the far city melts into the sky.
+    platform::SceneLighting& light = scene.lighting;
+    light.skyDome = true;
+    light.sunDirection = glm::normalize(platform::Vec3(0.55f, -0.62f, -0.72f));
+    light.ambient = platform::Color::rgb(0.47f, 0.50f, 0.56f);
+    light.fogColor = platform::Color::rgb(0.75f, 0.81f, 0.89f);
+    light.skyZenith = platform::Color::rgb(0.25f, 0.46f, 0.82f);
     city::build(scene);
     GameObject* bike = buildMotorbike(scene);
     addRouteGuide(scene, bike);

@@ -9,6 +9,7 @@
 #include "platform/ai/Autopilot.h"
 #include "platform/bike/BikeSounds.h"
 #include "platform/bike/MotorbikeController.h"
+#include "platform/render/BlobShadow.h"
 #include "scenes/Scenes.h"
 
 namespace scenes {
@@ -136,6 +137,11 @@ platform::GameObject* buildMotorbike(platform::Scene& scene) {
     auto* kit = bike->addComponent<MotorbikeController>();
     bike->addComponent<Autopilot>()->targetTag = kTargetTag;
     BikeSounds::attach(*bike);
+    // Under the bike and its riders, stretched along the wheelbase.
+    auto* shadow = bike->addComponent<platform::render::BlobShadow>();
+    shadow->radius = 0.55f;
+    shadow->length = 1.2f;
+    shadow->darkness = 0.65f;
 
     // The controller leans "Body" into turns; the physics body itself stays upright.
     GameObject* visual = scene.createObject("Body", bike);

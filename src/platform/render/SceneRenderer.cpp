@@ -12,6 +12,7 @@
 #include "platform/Mesh.h"
 #include "platform/Scene.h"
 #include "platform/bike/MotorbikeController.h"
+#include "platform/render/BlobShadow.h"
 #include "platform/render/TextureAtlas.h"
 
 namespace platform::render {
@@ -94,6 +95,7 @@ void SceneRenderer::build(Engine& engine, float alpha, DrawList& list) {
     ++builds;
     list.clearItems();
     candidates.clear();
+    shadows.clear();
     list.lighting = engine.activeScene() ? engine.activeScene()->lighting : SceneLighting{};
     list.atlas = &engine.state<TextureAtlas>();
     Camera* cam = Camera::main();
@@ -142,6 +144,9 @@ void SceneRenderer::build(Engine& engine, float alpha, DrawList& list) {
 
     for (GameObject* o : objects) {
         if (!o->activeInHierarchy()) continue;
+        if (auto* s = o->getComponent<BlobShadow>(); s && s->enabled())
+            shadows.push_back(
+                {shadowMatrix(*o, *s, alpha, l.sunDirection), std::clamp(s->darkness, 0.f, 1.f)});
         auto* mr = o->getComponent<MeshRenderer>();
         if (!mr || !mr->enabled() || !mr->mesh) continue;
         // The nearest enclosing bike, if any.
@@ -178,6 +183,7 @@ void SceneRenderer::build(Engine& engine, float alpha, DrawList& list) {
             cullInstances(candidates[i], int(i), list);
         else
             cull(candidates[i], int(i), list);
+    addShadows(list);
     // Opaque front to back, so nearer surfaces hide the pixels behind them before those are shaded: object by
     // object from the nearest, and each object's cells from its nearest, so that they go in one draw call.
     // See-through ones back to front, as blending needs.
@@ -197,6 +203,7 @@ void SceneRenderer::build(Engine& engine, float alpha, DrawList& list) {
     });
     std::sort(split, list.items.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.sortKey < b.sortKey; });
+    if (l.skyDome) addSky(cam->farClip, list);
     times.cullMs = msSince(t1);
     if (builds % 120 == 0) {
         cache.collect();
@@ -290,6 +297,86 @@ void SceneRenderer::cullInstances(const Candidate& c, int object, DrawList& list
     list.stats.instances += d.instanceCount;
     list.stats.triangles += long(d.count / 3) * d.instanceCount;
     list.items.push_back(std::move(d));
+}
+
+Mat4 SceneRenderer::shadowMatrix(GameObject& o, const BlobShadow& s, float alpha,
+                                 const Vec3& sunDirection) const {
+    const Mat4 m = worldMatrix(o, alpha);
+    Vec3 forward(m[2].x, 0, m[2].z);
+    forward = glm::length(forward) > 1e-4f ? glm::normalize(forward) : Vec3(0, 0, 1);
+    const Vec3 right(forward.z, 0, -forward.x);  // up x forward: the placement keeps the quad's winding
+    // Shifted the way the light travels, further the lower the sun.
+    const Vec3 sun = glm::normalize(sunDirection);
+    Vec2 across(sun.x, sun.z);
+    const float spread = glm::length(across);
+    Vec3 shift(0);
+    if (spread > 1e-4f) {
+        const float reach =
+            std::min(spread / std::max(-sun.y, 0.25f), 2.f) * 0.15f * std::max(s.radius, s.length);
+        across = across / spread * reach;
+        shift = {across.x, 0, across.y};
+    }
+    // Just above the kerb stones, so the spot shows on the pavement as on the road.
+    const Vec3 at = Vec3(m[3]) + shift + Vec3(0, 0.085f, 0);
+    Mat4 out(1);
+    out[0] = Vec4(right * s.radius, 0);
+    out[1] = Vec4(0, 1, 0, 0);
+    out[2] = Vec4(forward * s.length, 0);
+    out[3] = Vec4(at, 1);
+    return out;
+}
+
+void SceneRenderer::addShadows(DrawList& list) {
+    if (!list.atlas) return;
+    // All the spots in one mesh, rebuilt each frame in world space: one draw call however many there are.
+    if (!spot) spot = std::make_shared<Mesh>();
+    spot->clear();
+    const UvRect uv = list.atlas->tile(TextureAtlas::kSoftSpot);
+    const Vec3 corners[4] = {{-1, 0, -1}, {-1, 0, 1}, {1, 0, 1}, {1, 0, -1}};
+    for (const Shadow& s : shadows) {
+        if (fogEnd > 0 && glm::length(Vec3(s.model[3]) - eye) > fogEnd) continue;
+        Vec3 at[4];
+        for (int k = 0; k < 4; ++k) at[k] = Vec3(s.model * Vec4(corners[k], 1));
+        const Color c = Color::rgb(0, 0, 0, s.darkness);
+        spot->addQuad(at, {c, c, c, c}, uv);
+    }
+    const PreparedMesh* p = cache.prepare(spot);
+    if (!p) return;
+    DrawItem d;
+    d.mesh = p;
+    d.source = spot;
+    d.first = 0;
+    d.count = int(p->indices.size());
+    d.material = {Color::rgb(1, 1, 1), true, true, false};
+    d.pass = Pass::Transparent;
+    d.object = int(candidates.size());
+    // Flat on the ground under everything else that is see-through: blended first.
+    d.sortKey = 0;
+    list.stats.triangles += d.count / 3;
+    list.items.push_back(std::move(d));
+}
+
+void SceneRenderer::addSky(float farClip, DrawList& list) {
+    const std::shared_ptr<Mesh>& mesh = sky.mesh(list.lighting);
+    const PreparedMesh* p = cache.prepare(mesh);
+    if (!p) return;
+    // Inside the far plane round the eye; last of the opaque items, so the city in front of it hides most
+    // of its pixels before they are shaded.
+    const float radius = farClip * 0.98f;
+    DrawItem d;
+    d.mesh = p;
+    d.source = mesh;
+    d.first = 0;
+    d.count = int(p->indices.size());
+    d.model = glm::scale(glm::translate(Mat4(1), eye), Vec3(radius));
+    d.material = {Color::rgb(1, 1, 1), true, false, false};
+    d.pass = Pass::Opaque;
+    d.distance = radius;
+    d.object = int(candidates.size()) + 1;
+    d.sortKey = ~std::uint64_t(0);
+    list.stats.triangles += d.count / 3;
+    list.items.insert(list.items.begin() + std::ptrdiff_t(list.opaqueCount), std::move(d));
+    ++list.opaqueCount;
 }
 
 void SceneRenderer::cull(const Candidate& c, int object, DrawList& list) const {

@@ -9,6 +9,10 @@
 // the previous and the latest pose, so motion stays smooth when drawn frames and simulation frames differ.
 // A motorbike's parts lean with it, and its children named "...Wheel" turn with its speed ("Front..." ones
 // steer too).
+//
+// Beside the scene's meshes: the sky dome (when the scene's lighting asks for one), drawn last of the opaque
+// items, inside the far plane round the eye; and a soft spot on the ground for every BlobShadow, blended with
+// the see-through items.
 #pragma once
 
 #include <unordered_map>
@@ -16,6 +20,7 @@
 #include "platform/Weak.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/MeshCache.h"
+#include "platform/render/SkyDome.h"
 
 namespace platform {
 class Engine;
@@ -78,6 +83,9 @@ private:
     };
 
     Mat4 worldMatrix(GameObject& o, float alpha) const;
+    Mat4 shadowMatrix(GameObject& o, const class BlobShadow& s, float alpha, const Vec3& sunDirection) const;
+    void addShadows(DrawList& list);
+    void addSky(float farClip, DrawList& list);
     const InstanceCells& instanceCells(const std::shared_ptr<const std::vector<Mat4>>& placements,
                                        const PreparedMesh& mesh);
     // Whether a box of the object's frame can be seen: in the frustum and nearer than the fog's end (counted
@@ -87,6 +95,13 @@ private:
     void cullInstances(const Candidate& c, int object, DrawList& list) const;
 
     MeshCache cache;
+    SkyDome sky;
+    std::shared_ptr<Mesh> spot;  // this frame's blob shadows, each a quad showing the atlas's soft spot
+    struct Shadow {
+        Mat4 model;
+        float darkness;
+    };
+    std::vector<Shadow> shadows;
     std::unordered_map<const GameObject*, Pose> poses;
     std::unordered_map<const GameObject*, Bike> bikes;
     std::unordered_map<const std::vector<Mat4>*, InstanceCells> instanced;

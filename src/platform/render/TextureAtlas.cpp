@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <string>
 
 #include "platform/Engine.h"
@@ -12,6 +13,21 @@ namespace platform::render {
 TextureAtlas::TextureAtlas() {
     add(
         kPlain, kPadding, kPadding, [](Image& img) { img.fill(Color::rgb(1, 1, 1)); }, Edges::Clamp);
+    add(
+        kSoftSpot, 32, 32,
+        [](Image& img) {
+            for (int y = 0; y < img.height; ++y)
+                for (int x = 0; x < img.width; ++x) {
+                    const float dx = (float(x) + 0.5f) / float(img.width) * 2 - 1;
+                    const float dy = (float(y) + 0.5f) / float(img.height) * 2 - 1;
+                    const float r = std::min(std::sqrt(dx * dx + dy * dy), 1.f);
+                    const float a = 1 - r * r * (3 - 2 * r);  // smooth to nothing at the rim
+                    std::uint8_t* t = img.at(x, y);
+                    t[0] = t[1] = t[2] = 255;
+                    t[3] = std::uint8_t(std::lround(a * 255.f));
+                }
+        },
+        Edges::Clamp);
 }
 
 UvRect TextureAtlas::add(const std::string& name, int width, int height, Painter paint, Edges edges) {

@@ -10,7 +10,7 @@
 // another's texels. Tile sides are multiples of kPadding, so every level stays aligned to whole texels.
 //
 // The first tile is plain white at the atlas's corner: UV (0, 0), a mesh's default, samples white at every
-// level, so untextured meshes need no UVs.
+// level, so untextured meshes need no UVs. The second is the soft spot the renderer's blob shadows show.
 #pragma once
 
 #include <functional>
@@ -29,6 +29,8 @@ public:
     static constexpr int kPadding = 16;  // texels of padding round each tile at level 0
     static constexpr int kLevels = 5;    // 1024 down to 64: the padding is one texel at the last
     static constexpr const char* kPlain = "plain";
+    // A white spot fading to transparent at its rim (blob shadows, glows), laid once.
+    static constexpr const char* kSoftSpot = "soft spot";
 
     enum class Edges {
         Repeat,  // the tile is laid side by side across a surface: its padding continues it round the edge

@@ -5,6 +5,7 @@
 #include "platform/Animator.h"
 #include "platform/Mesh.h"
 #include "platform/Scene.h"
+#include "platform/render/BlobShadow.h"
 #include "scenes/models/FigureLimbs.h"
 
 namespace scenes::models {
@@ -88,6 +89,12 @@ void addFigure(platform::Scene& scene, GameObject* figure, const FigureMeshes& p
                bool seated) {
     // Seated, the hips rest on the saddle instead of standing on the ground.
     GameObject* body = scene.createObject("Figure", figure);
+    if (!seated) {
+        auto* shadow = figure->addComponent<platform::render::BlobShadow>();
+        shadow->radius = 0.38f;
+        shadow->length = 0.32f;
+        shadow->darkness = 0.55f;
+    }
     body->transform().localPosition = {0, seated ? -0.12f : 0.f, 0};
     const float leg = seated ? -1.35f : 0.f, arm = seated ? -0.9f : 0.f;
     const bool skirt = outfit.skirt && !seated;
