@@ -9,7 +9,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail=0
 
-run() {  # name, script body; leaves the run's pose lines in $work/NAME.poses
+run() {  # name, script body; sets first and second from the run's pose lines
     printf 'wait 0.5\nclick DestOk\nwait 1\nkey escape\nwait 0.2\nexpect PauseScreen active\n%s\nquit\n' "$2" \
         >"$work/$1.txt"
     out=$("$bin" --headless --level 1 --network offline --data-dir "$work/data-$1" --script "$work/$1.txt" 2>&1)
@@ -18,6 +18,9 @@ run() {  # name, script body; leaves the run's pose lines in $work/NAME.poses
         echo "FAIL $1: rc=$rc"; echo "$out" | grep -E "script|error" | head -5; fail=1
     fi
     grep '^pose ' <<<"$out" >"$work/$1.poses"
+    # The bike's first and second pose of the run, x and z.
+    first=$(sed -n 1p "$work/$1.poses" | cut -d' ' -f3,5)
+    second=$(sed -n 2p "$work/$1.poses" | cut -d' ' -f3,5)
 }
 
 # Clicked: ridden to the stop, then the rider's again.
@@ -30,9 +33,6 @@ expect AssistHint inactive
 pose MotorBike
 wait 5
 pose MotorBike'
-poses=$(cat "$work/clicked.poses")
-first=$(sed -n 1p <<<"$poses" | cut -d' ' -f3,5)
-second=$(sed -n 2p <<<"$poses" | cut -d' ' -f3,5)
 if [ -n "$first" ] && [ "$first" = "$second" ]; then
     echo "ok   clicked: the stop reached at $first and the bike left there"
 else
@@ -54,9 +54,6 @@ expect L1Task0 active
 pose MotorBike
 wait 3
 pose MotorBike'
-poses=$(cat "$work/keys.poses")
-first=$(sed -n 1p <<<"$poses" | cut -d' ' -f3,5)
-second=$(sed -n 2p <<<"$poses" | cut -d' ' -f3,5)
 start="180.000 -217.000"
 if [ -n "$first" ] && [ "$first" = "$second" ] && [ "$first" != "$start" ]; then
     echo "ok   keys: taken back at $first, short of the stop"
