@@ -12,6 +12,7 @@
 #include "platform/sdl/Png.h"
 #include "platform/sdl/Window.h"
 #include "support/SilentWindow.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -67,8 +68,9 @@ TEST_F(WindowTest, QuitFromTheWindowManagerEndsTheLoop) {
 }
 
 TEST_F(WindowTest, ScreenshotRunDrawsExactlyFrameN) {
-    std::string path = (std::filesystem::temp_directory_path() / "pillion-window-test.png").string();
-    std::filesystem::remove(path);
+    // A directory of its own: suites running side by side on one machine must not share the file.
+    testsupport::TempDir dir;
+    std::string path = (dir.path / "frame.png").string();
     sdl::RunLimits limits;
     limits.frames = 7;
     limits.screenshot = path;
@@ -78,7 +80,6 @@ TEST_F(WindowTest, ScreenshotRunDrawsExactlyFrameN) {
     ASSERT_TRUE(png.has_value());
     EXPECT_EQ(png->width, 1280);
     EXPECT_EQ(png->height, 720);
-    std::filesystem::remove(path);
     // An unwritable path is an error exit, not a crash.
     limits.screenshot = "/nonexistent-dir/x.png";
     EXPECT_EQ(window->run(limits), 1);
