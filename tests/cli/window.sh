@@ -2,7 +2,8 @@
 # The game in its window with no X server at all (SDL_VIDEODRIVER=offscreen): --screenshot writes frame N as a
 # 1280x720 PNG and exits; the script command `shot` writes pictures mid-run; in a headless run `shot` fails
 # the script (exit 2) and writes nothing; the mixer's sound reaches the audio device; SIGTERM quits the window
-# the ordinary way; --fps-cap and --render-scale.
+# the ordinary way; --fps-cap and --render-scale; --fullscreen on a 1920x1080 X display with no window
+# manager takes the whole display and lays the menu out for it.
 set -u
 bin=$1
 work=$(mktemp -d)
@@ -99,4 +100,31 @@ stored=$(sqlite3 "$work/e/prefs.db" "select value from prefs where key = 'pillio
 if [ $rc = 0 ] && [ "$stored" = 60 ]; then ok fps-cap-and-render-scale; else bad fps-cap-and-render-scale "rc=$rc ms=$ms stored=$stored"; fi
 err=$("$bin" --data-dir "$work/f" --render-scale 30 --frames 1 2>&1 >/dev/null); rc=$?
 if [ $rc = 2 ]; then ok render-scale-range; else bad render-scale-range "rc=$rc" "$err"; fi
+# Fullscreen without a window manager: the window takes the display's size itself, the picture is drawn at
+# that size and the menu laid out for it (PLAY in the middle, the sound panel near the right-hand edge).
+if command -v Xvfb >/dev/null; then
+    display=:$((200 + RANDOM % 500))
+    Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+    pid=$!
+    for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+    printf 'wait 0.3\nclick PrivAccepted\nwait 0.5\nshot %s\nquit\n' "$work/full.png" >"$work/full.txt"
+    DISPLAY=$display SDL_VIDEODRIVER=x11 "$bin" --fullscreen --data-dir "$work/g" --script "$work/full.txt" \
+        >/dev/null 2>&1
+    rc=$?
+    kill $pid 2>/dev/null
+    wait $pid 2>/dev/null
+    pid=
+    play=$([ -f "$work/full.png" ] && probe "$work/full.png" 960 550)
+    speaker=$([ -f "$work/full.png" ] && probe "$work/full.png" 1625 550)
+    read -r w h r g b <<<"$play"
+    read -r _ _ sr sg sb <<<"$speaker"
+    if [ $rc = 0 ] && [ "$w" = 1920 ] && [ "$h" = 1080 ] && [ "${r:-0}" -gt 220 ] && [ "${g:-0}" -gt 130 ] &&
+        [ "${b:-999}" -lt 70 ] && [ "${sr:-0}" -gt 220 ] && [ "${sg:-0}" -gt 220 ] && [ "${sb:-0}" -gt 220 ]; then
+        ok fullscreen-without-a-window-manager
+    else
+        bad fullscreen-without-a-window-manager "rc=$rc" "play: $play" "speaker: $speaker"
+    fi
+else
+    echo "skip fullscreen-without-a-window-manager (no Xvfb)"
+fi
 exit $fail

@@ -112,7 +112,6 @@ bool Window::Impl::makeContext(bool es) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               options.width, options.height, flags);
     if (!window) {
@@ -167,6 +166,10 @@ Window::Window(const WindowOptions& options) : impl(std::make_unique<Impl>()) {
     });
     m.ui->addOverlay([this](render::UiRenderer& ui, int w, int h) { impl->ads.draw(ui, w, h); });
     m.input.pressFilter = [this](Vec2 p) { return impl->ads.press(p); };
+    // Made windowed, then sized to the display and made fullscreen: created fullscreen, the window asks a
+    // window manager for the display's size, and with none the window (and so the picture) stays at the
+    // windowed size while SDL reports the display's.
+    if (options.fullscreen) m.setFullscreen(true);
     m.sizeChanged();
     log::info(std::string("window ") + std::to_string(options.width) + "x" + std::to_string(options.height) +
               ", " + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", " +
