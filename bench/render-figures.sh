@@ -14,14 +14,15 @@ table() {
     python3 <(cat <<'PY'
 import json, sys
 rows = json.load(sys.stdin)["benchmarks"]
-head = ("mission", "scale", "traffic", "fps", "min scale", "sim", "walk", "cull", "submit", "ui", "swap")
-print("%7s %8s %7s %6s %9s %5s %5s %5s %6s %5s %5s  ms/frame" % head)
+head = ("mission", "scale", "traffic", "fps", "min scale", "sim", "walk", "cull", "submit", "ui", "swap", "CPU", "calls")
+print("%7s %8s %7s %6s %9s %5s %5s %5s %6s %5s %5s %6s %6s  ms/frame (CPU: all threads)" % head)
 for r in rows:
     a = dict(p.split(":") for p in r["name"].split("/")[1:] if ":" in p)
     s = {"100": "native", "0": "adaptive"}.get(a["scale"], a["scale"] + " %")
     t = "on" if a.get("traffic") == "1" else "off"
-    print("%7s %8s %7s %6.1f %9.2f %5.2f %5.2f %5.2f %6.2f %5.2f %5.2f" % (a["mission"], s, t, r["fps"],
-          r["scale_min"], r["sim_ms"], r["walk_ms"], r["cull_ms"], r["submit_ms"], r["ui_ms"], r["swap_ms"]))
+    print("%7s %8s %7s %6.1f %9.2f %5.2f %5.2f %5.2f %6.2f %5.2f %5.2f %6.1f %6.0f" % (a["mission"], s, t,
+          r["fps"], r["scale_min"], r["sim_ms"], r["walk_ms"], r["cull_ms"], r["submit_ms"], r["ui_ms"], r["swap_ms"],
+          r["cpu_ms"], r["draw_calls"]))
 PY
 )
 }

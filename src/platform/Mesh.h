@@ -33,6 +33,10 @@ struct Mesh {
     std::vector<Vec2> uvs;
     std::vector<std::uint32_t> indices;
     int version = 0;
+    // Large static meshes (the city's) set this: once a window's renderer has sent the mesh to the device, it
+    // frees the CPU copies of the normals, colours and UVs (the positions and indices stay, for culling). A
+    // rebuild (a new version) fills them again, as any rebuild does.
+    bool releaseAfterUpload = false;
 
     void clear();
     // Appends another mesh transformed by `m` (merging static geometry into few draw calls).

@@ -146,7 +146,7 @@ GlBackend::GpuMesh* GlBackend::upload(const render::DrawItem& d) {
     const render::PreparedMesh& p = *d.mesh;
     GpuMesh& g = gpuMeshes[p.id];
     if (g.version == p.version && g.vao) return &g;
-    const Mesh& m = *d.source;
+    Mesh& m = *d.source;
     if (!g.vao) {
         glGenVertexArrays(1, &g.vao);
         glGenBuffers(1, &g.vbo);
@@ -196,6 +196,12 @@ GlBackend::GpuMesh* GlBackend::upload(const render::DrawItem& d) {
     glVertexAttribPointer(3, 2, GL_UNSIGNED_SHORT, GL_TRUE, stride,
                           reinterpret_cast<void*>(offsetof(PackedVertex, uv)));
     glBindVertexArray(0);
+    if (m.releaseAfterUpload) {
+        // The device holds them now; the city's copies were the largest part of the game's own memory.
+        std::vector<Vec3>().swap(m.normals);
+        std::vector<Vec4>().swap(m.colors);
+        std::vector<Vec2>().swap(m.uvs);
+    }
     g.owner = p.owner;
     g.version = p.version;
     ++frameStats.meshesUploaded;

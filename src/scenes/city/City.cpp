@@ -311,6 +311,8 @@ Repeated lampHeads(const CityLayout& c) {
 
 GameObject* meshObject(Scene& scene, GameObject* parent, const char* name, std::shared_ptr<Mesh> mesh,
                        bool unlit = false) {
+    // Built once and never changed: the window's renderer may free its CPU copy of what the device holds.
+    mesh->releaseAfterUpload = true;
     GameObject* o = scene.createObject(name, parent);
     auto* r = o->addComponent<MeshRenderer>();
     r->mesh = std::move(mesh);
@@ -338,6 +340,7 @@ void build(Scene& scene) {
     auto* buildings =
         meshObject(scene, city, "Buildings", buildingMesh(c, textures))->getComponent<MeshRenderer>();
     buildings->farMesh = buildingFarMesh(c);
+    buildings->farMesh->releaseAfterUpload = true;
     buildings->farDistance = 220;
     auto merged = std::make_shared<Mesh>();
     std::vector<Repeated> props = furniture(c, *merged);
