@@ -207,6 +207,18 @@ GameObject* redBox(Scene& s, Vec3 at) {
     return box;
 }
 
+// The red box ahead of the camera, and a green square panel of `side` canvas units in the top-left corner.
+void boxBehindAGreenPanel(Scene& s, float side) {
+    camera(s, {0, 0, -10}, {0, 0, 0});
+    redBox(s, {0, 0, 0});
+    GameObject* canvas = s.createObject("Canvas");
+    canvas->addComponent<ui::Canvas>();
+    canvas->addComponent<ui::RectTransform>()->fill();
+    GameObject* panel = s.createObject("Panel", canvas);
+    panel->addComponent<ui::RectTransform>()->place({0, 0}, {0, 0}, {side, side});
+    panel->addComponent<ui::Image>()->color = Color::rgb(0, 1, 0);
+}
+
 TEST_F(RendererTest, BetweenSimulationFramesPosesAreBlended) {
     start([](Scene& s) {
         camera(s, {0, 0, -10}, {0, 0, 0});
@@ -302,16 +314,7 @@ TEST_F(RendererTest, ShadersRunOnOpenGlEsToo) {
     window = std::make_unique<sdl::Window>(o);
     ASSERT_TRUE(window->ok()) << window->error();
     if (!window->gles()) GTEST_SKIP() << "no OpenGL ES 3.0 context on this machine";
-    start([](Scene& s) {
-        camera(s, {0, 0, -10}, {0, 0, 0});
-        redBox(s, {0, 0, 0});
-        GameObject* canvas = s.createObject("Canvas");
-        canvas->addComponent<ui::Canvas>();
-        canvas->addComponent<ui::RectTransform>()->fill();
-        GameObject* panel = s.createObject("Panel", canvas);
-        panel->addComponent<ui::RectTransform>()->place({0, 0}, {0, 0}, {300, 300});
-        panel->addComponent<ui::Image>()->color = Color::rgb(0, 1, 0);
-    });
+    start([](Scene& s) { boxBehindAGreenPanel(s, 300); });
     window->step(1.0 / 60);
     ui::Pixels px = window->capture();
     EXPECT_TRUE(near(average(px, {630, 350, 20, 20}), {255, 0, 0}, 8));
@@ -327,16 +330,7 @@ TEST_F(RendererTest, AReducedRenderScaleStretchesTheSceneAndKeepsTheUiSharp) {
     o.renderScale = 50;
     window = std::make_unique<sdl::Window>(o);
     ASSERT_TRUE(window->ok()) << window->error();
-    start([](Scene& s) {
-        camera(s, {0, 0, -10}, {0, 0, 0});
-        redBox(s, {0, 0, 0});
-        GameObject* canvas = s.createObject("Canvas");
-        canvas->addComponent<ui::Canvas>();
-        canvas->addComponent<ui::RectTransform>()->fill();
-        GameObject* panel = s.createObject("Panel", canvas);
-        panel->addComponent<ui::RectTransform>()->place({0, 0}, {0, 0}, {301, 301});
-        panel->addComponent<ui::Image>()->color = Color::rgb(0, 1, 0);
-    });
+    start([](Scene& s) { boxBehindAGreenPanel(s, 301); });
     window->step(1.0 / 60);
     EXPECT_FLOAT_EQ(window->timing().renderScale, 0.5f);
     ui::Pixels px = window->capture();

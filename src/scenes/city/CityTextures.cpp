@@ -31,13 +31,15 @@ void grain(Image& img, float amount, float mottle, int seed) {
         }
 }
 
+// Rows of `c` times `top` at y, falling by `drop` every `span` rows: glass lit by the sky from above.
+void shadeDown(Image& img, int x, int y, int w, int h, const Color& c, float top, float drop, float span) {
+    for (int j = 0; j < h; ++j) img.rect(x, y + j, w, 1, scaled(c, top - drop * (float(j) / span)));
+}
+
 // A window: frame, glass lighter towards the top (the sky in it), a sill below.
 void window(Image& img, int x, int y, int w, int h, const Color& frame, const Color& glass) {
     img.rect(x - 1, y - 1, w + 2, h + 2, frame);
-    for (int j = 0; j < h; ++j) {
-        float t = float(j) / float(std::max(1, h - 1));
-        img.rect(x, y + j, w, 1, scaled(glass, 1.35f - 0.55f * t));
-    }
+    shadeDown(img, x, y, w, h, glass, 1.35f, 0.55f, float(std::max(1, h - 1)));
     // Mullion and transom.
     img.rect(x + w / 2, y, 1, h, frame);
     img.rect(x, y + h / 3, w, 1, frame);
@@ -120,11 +122,7 @@ void paintGlassUpper(Image& img) {
     const Color panel = Color::rgb(0.36f, 0.48f, 0.60f);
     img.fill(Color::rgb(0.55f, 0.58f, 0.62f));  // mullions
     for (int s = 0; s < 2; ++s) {
-        for (int i = 0; i < 8; ++i)
-            for (int j = 0; j < 50; ++j) {
-                float t = float(j) / 50.f;
-                img.rect(i * 16 + 1, s * 64 + 2 + j, 14, 1, scaled(panel, 1.25f - 0.45f * t));
-            }
+        for (int i = 0; i < 8; ++i) shadeDown(img, i * 16 + 1, s * 64 + 2, 14, 50, panel, 1.25f, 0.45f, 50);
         img.rect(0, s * 64 + 53, 128, 10, Color::rgb(0.42f, 0.45f, 0.50f));  // spandrel
     }
     grain(img, 0.01f, 0.06f, 31);
@@ -146,8 +144,7 @@ void paintConcreteUpper(Image& img) {
     for (int s = 0; s < 2; ++s) {
         int y = s * 64 + 20;
         img.rect(0, y - 1, 128, 26, Color::rgb(0.25f, 0.27f, 0.3f));
-        for (int j = 0; j < 24; ++j)
-            img.rect(0, y + j, 128, 1, scaled(kGlass, 1.3f - 0.5f * float(j) / 24.f));
+        shadeDown(img, 0, y, 128, 24, kGlass, 1.3f, 0.5f, 24);
         for (int x = 0; x < 128; x += 21) img.rect(x, y, 2, 24, Color::rgb(0.3f, 0.32f, 0.35f));
         img.rect(0, s * 64 + 63, 128, 1, Color::rgb(0.62f, 0.62f, 0.6f));  // panel joints
     }
