@@ -226,10 +226,16 @@ TEST(City, SurfacesSampleOnlyTheCitysOwnTilesAndWallsDarkenTowardsTheirFoot) {
         SCOPED_TRACE(e.object);
         ASSERT_FALSE(m.uvs.empty());
         std::vector<int> used(e.tiles.size(), 0);
-        for (const Vec2& uv : m.uvs) {
-            if (uv == Vec2(0)) continue;  // untextured parts: the atlas's plain corner
-            auto hit =
-                std::find_if(e.tiles.begin(), e.tiles.end(), [&](const UvRect& r) { return inside(uv, r); });
+        for (size_t i = 0; i < m.uvs.size(); ++i) {
+            const Vec2 uv = m.uvs[i];
+            const UvRect tile = i < m.tiles.size() ? m.tiles[i] : UvRect::wholeAtlas();
+            // A repeating surface names its tile; one laid once samples inside it.
+            auto hit = std::find(e.tiles.begin(), e.tiles.end(), tile);
+            if (tile == UvRect::wholeAtlas()) {
+                if (uv == Vec2(0)) continue;  // untextured parts: the atlas's plain corner
+                hit = std::find_if(e.tiles.begin(), e.tiles.end(),
+                                   [&](const UvRect& r) { return inside(uv, r); });
+            }
             ASSERT_NE(hit, e.tiles.end()) << "a UV outside the city's tiles: " << uv.x << "," << uv.y;
             ++used[size_t(hit - e.tiles.begin())];
         }

@@ -101,7 +101,9 @@ TEST_F(RendererTest, TexturedWallsShowTheirAtlasTileRepeatedBesideUntexturedOnes
             img.rect(32, 0, 32, 64, Color::rgb(1, 1, 0));
         });
         auto wall = std::make_shared<Mesh>();
-        wall->addTiledQuad({10, -10, 0}, {-20, 0, 0}, {0, 20, 0}, {10, 20}, tile, Color{}, Color{});
+        // A pixel (1.6 cm) off centre, so the repeats meet inside a 2x2 block of pixels, where the shader's
+        // derivatives would see the wrap.
+        wall->addTiledQuad({10.016f, -10, 0}, {-20, 0, 0}, {0, 20, 0}, {10, 20}, tile, Color{}, Color{});
         // An untextured white box in front, lower down: the atlas's plain corner keeps it white.
         wall->addBox({0, -1, -2}, {2, 1, 1}, Color::rgb(1, 1, 1));
         auto* r = s.createObject("Wall")->addComponent<MeshRenderer>();
@@ -116,6 +118,20 @@ TEST_F(RendererTest, TexturedWallsShowTheirAtlasTileRepeatedBesideUntexturedOnes
     for (int i = 0; i < 4; ++i)
         EXPECT_TRUE(near(average(px, {columns[i] - 30, 200, 60, 60}), i % 2 ? yellow : red, 6))
             << "stripe " << i;
+    // Where one repeat meets the next (the screen's middle), yellow runs into red through the filter in even
+    // steps of about 26 a column (a texel spreads over 10 columns): the wrap in the shader reads the tile at
+    // its own level. Derivatives taken across the wrap would read a blurred level there instead, a step out
+    // of line.
+    int steps = 0;
+    for (int x = 620; x < 660; ++x) {
+        auto green = [&](int at) {
+            return int(px.rgba[(size_t(230) * size_t(px.width) + size_t(at)) * 4 + 1]);
+        };
+        if (green(x) < 20 || green(x + 1) > 235) continue;
+        ++steps;
+        EXPECT_NEAR(green(x + 1) - green(x), 26, 8) << "column " << x;
+    }
+    EXPECT_GE(steps, 6);
     EXPECT_TRUE(near(average(px, {620, 430, 40, 20}), {255, 255, 255}, 6)) << "the untextured box";
 }
 

@@ -1,6 +1,6 @@
 // The texture atlas: tiles placed apart and painted only when pixels are asked for, every mip level free of
 // bleeding from one tile into the next, the plain white corner that untextured meshes sample, the backends'
-// upload bookkeeping, and textured quads cut into one quad per repeat.
+// upload bookkeeping, and textured quads laid as one quad that counts the repeats of its tile.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -159,46 +159,44 @@ TEST(TextureAtlasTest, TheRendererHandsItsEnginesAtlasToTheBackendWhichUploadsEa
     EXPECT_EQ(atlas.paintings(), 0) << "the null backend never paints";
 }
 
-TEST(TextureAtlasTest, TiledQuadsAreCutIntoOneQuadPerRepeat) {
+TEST(TextureAtlasTest, ATiledQuadIsOneQuadCountingRepeatsOfItsTile) {
     const UvRect uv{{0.25f, 0.5f}, {0.5f, 0.75f}};
     struct Case {
         float width, height;
         Vec2 tile;
-        int quads;
-        Vec2 lastMax;  // the UVs the far corner of the last quad reaches
+        Vec2 farRepeats;  // the UVs at the far (top-right) corner, in repeats of the tile
     } cases[] = {
-        {8, 6, {4, 3}, 4, {0.5f, 0.5f}},               // whole repeats
-        {10, 3, {4, 3}, 3, {0.25f + 0.125f, 0.5f}},    // half a repeat across at the end
-        {4, 4.5f, {4, 3}, 2, {0.5f, 0.75f - 0.125f}},  // half a repeat up at the top
-        {4, 3.0005f, {4, 3}, 1, {0.5f, 0.5f}},         // what is left under a millimetre is no repeat
+        {8, 6, {4, 3}, {2, -1}},           // whole repeats
+        {10, 3, {4, 3}, {2.5f, 0}},        // half a repeat across at the end
+        {4, 4.5f, {4, 3}, {1, -0.5f}},     // half a repeat up at the top
+        {3, 1.5f, {4, 3}, {0.75f, 0.5f}},  // less than one repeat
     };
     for (const Case& c : cases) {
         Mesh m;
-        m.addBox({0, 0, 0}, {1, 1, 1}, Color{});  // untextured first: its UVs stay (0, 0)
+        m.addBox({0, 0, 0}, {1, 1, 1}, Color{});  // untextured first: its UVs stay (0, 0) in the whole atlas
         const Color foot = Color::rgb(0.5f, 0.5f, 0.5f), top = Color::rgb(1, 1, 1);
         m.addTiledQuad({0, 0, 0}, {c.width, 0, 0}, {0, c.height, 0}, c.tile, uv, foot, top);
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
-        ASSERT_EQ(m.positions.size(), size_t(24 + 4 * c.quads));
+        ASSERT_EQ(m.positions.size(), 28u);
         ASSERT_EQ(m.uvs.size(), m.positions.size());
+        ASSERT_EQ(m.tiles.size(), m.positions.size());
         EXPECT_EQ(m.uvs[0], Vec2(0));
-        // The last quad's top-right corner (its third) is the rectangle's far corner.
-        const size_t far = m.positions.size() - 2;
+        EXPECT_EQ(m.tiles[0], UvRect::wholeAtlas());
+        // The bottom-left corner starts a repeat at the tile's bottom-left; the far corner is the
+        // rectangle's.
+        EXPECT_NEAR(m.uvs[24].x, 0.f, 1e-6f);
+        EXPECT_NEAR(m.uvs[24].y, 1.f, 1e-6f);
+        const size_t far = 26;
         EXPECT_NEAR(m.positions[far].x, c.width, 1e-4f);
-        EXPECT_NEAR(m.positions[far].y, std::min(c.height, std::ceil(c.height / c.tile.y - 1e-3f) * c.tile.y),
-                    1e-3f);
-        EXPECT_NEAR(m.uvs[far].x, c.lastMax.x, 1e-4f);
-        EXPECT_NEAR(m.uvs[far].y, c.lastMax.y, 1e-3f);
+        EXPECT_NEAR(m.positions[far].y, c.height, 1e-4f);
+        EXPECT_NEAR(m.uvs[far].x, c.farRepeats.x, 1e-5f);
+        EXPECT_NEAR(m.uvs[far].y, c.farRepeats.y, 1e-5f);
+        for (size_t i = 24; i < 28; ++i)
+            EXPECT_EQ(m.tiles[i], uv) << "every corner names the tile it repeats";
         // The foot shaded, the top full, and the front facing the viewer in front of the wall (+z).
         EXPECT_NEAR(m.colors[24].x, 0.5f, 1e-4f);
         EXPECT_NEAR(m.colors[far].x, 1.f, 1e-4f);
         EXPECT_NEAR(m.normals[24].z, 1.f, 1e-4f);
-        // Every corner's UV lies inside the tile.
-        for (size_t i = 24; i < m.uvs.size(); ++i) {
-            EXPECT_GE(m.uvs[i].x, uv.min.x - 1e-6f);
-            EXPECT_LE(m.uvs[i].x, uv.max.x + 1e-6f);
-            EXPECT_GE(m.uvs[i].y, uv.min.y - 1e-6f);
-            EXPECT_LE(m.uvs[i].y, uv.max.y + 1e-6f);
-        }
     }
 }
 
@@ -232,7 +230,13 @@ TEST(TextureAtlasTest, AppendKeepsEachVertexWithItsUv) {
     EXPECT_EQ(m.uvs[24], textured.uvs[0]);
     EXPECT_EQ(m.uvs[sphere], Vec2(0));
     EXPECT_EQ(m.uvs[second], textured.uvs[0]);
-    EXPECT_EQ(m.uvs[second + 2], uv.at(1, 0));
+    EXPECT_EQ(m.uvs[second + 2], Vec2(1, 0)) << "one repeat across and up";
+    // The tiles the repeats wrap in travel with their vertices; the rest keep the whole atlas.
+    ASSERT_EQ(m.tiles.size(), m.positions.size());
+    EXPECT_EQ(m.tiles[0], UvRect::wholeAtlas());
+    EXPECT_EQ(m.tiles[24], uv);
+    EXPECT_EQ(m.tiles[sphere], UvRect::wholeAtlas());
+    EXPECT_EQ(m.tiles[second + 3], uv);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@ void Mesh::clear() {
     normals.clear();
     colors.clear();
     uvs.clear();
+    tiles.clear();
     indices.clear();
     ++version;
 }
@@ -22,6 +23,11 @@ void Mesh::append(const Mesh& other, const Mat4& m) {
         uvs.resize(positions.size());
         uvs.insert(uvs.end(), other.uvs.begin(), other.uvs.end());
         uvs.resize(positions.size() + other.positions.size());
+    }
+    if (!other.tiles.empty()) {
+        tiles.resize(positions.size(), UvRect::wholeAtlas());
+        tiles.insert(tiles.end(), other.tiles.begin(), other.tiles.end());
+        tiles.resize(positions.size() + other.positions.size(), UvRect::wholeAtlas());
     }
     glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(m)));
     for (size_t i = 0; i < other.positions.size(); ++i) {
@@ -74,36 +80,38 @@ void Mesh::addTiledQuad(const Vec3& origin, const Vec3& across, const Vec3& up, 
     const float width = glm::length(across), height = glm::length(up);
     if (width <= 0 || height <= 0 || tile.x <= 0 || tile.y <= 0) return;
     const Vec3 du = across / width, dv = up / height;
-    if (fade <= 0 || fade > height) fade = height;
-    auto shade = [&](float v) {
-        const float t = std::min(v / fade, 1.f);
-        return Color::rgb(foot.r + (top.r - foot.r) * t, foot.g + (top.g - foot.g) * t,
-                          foot.b + (top.b - foot.b) * t, foot.a + (top.a - foot.a) * t);
-    };
-    // Cuts up the rectangle: every repeat, and where the shading stops. Less than a millimetre left over is
-    // no piece of its own.
-    std::vector<float> cuts;
-    for (float v = 0; v < height - 1e-3f; v += tile.y) cuts.push_back(v);
-    if (fade < height - 1e-3f) cuts.push_back(fade);
-    std::sort(cuts.begin(), cuts.end());
-    cuts.erase(std::unique(cuts.begin(), cuts.end(), [](float a, float b) { return b - a < 1e-3f; }),
-               cuts.end());
-    cuts.push_back(height);
-    for (size_t k = 0; k + 1 < cuts.size(); ++k) {
+    if (fade <= 0 || fade > height - 1e-3f) fade = height;
+    // Cut only where the shading stops (the colour is linear across a quad); less than a millimetre left
+    // over is no piece of its own.
+    const float cuts[3] = {0, fade, height};
+    const int pieces = fade < height ? 2 : 1;
+    const float across1 = width / tile.x;
+    for (int k = 0; k < pieces; ++k) {
         const float v0 = cuts[k], v1 = cuts[k + 1];
-        // Up the tile from its bottom edge, within the repeat this piece lies in.
-        const float base = std::floor(v0 / tile.y + 1e-4f) * tile.y;
-        const float t0 = (v0 - base) / tile.y, t1 = std::min((v1 - base) / tile.y, 1.f);
-        const Color lo = shade(v0), hi = shade(v1);
-        for (float u0 = 0; u0 < width - 1e-3f; u0 += tile.x) {
-            const float u1 = std::min(u0 + tile.x, width);
-            // Across the tile from its left edge.
-            const UvRect part{uv.at(0, 1 - t1), uv.at((u1 - u0) / tile.x, 1 - t0)};
-            const Vec3 corners[4] = {origin + du * u0 + dv * v0, origin + du * u1 + dv * v0,
-                                     origin + du * u1 + dv * v1, origin + du * u0 + dv * v1};
-            addQuad(corners, {lo, lo, hi, hi}, part);
+        const Color lo = k == 0 ? foot : top, hi = top;
+        const Vec3 corners[4] = {origin + dv * v0, origin + du * width + dv * v0,
+                                 origin + du * width + dv * v1, origin + dv * v1};
+        // Counted in repeats from the tile's bottom-left, down the tile as the rectangle goes up.
+        const Vec2 repeats[4] = {{0, 1 - v0 / tile.y},
+                                 {across1, 1 - v0 / tile.y},
+                                 {across1, 1 - v1 / tile.y},
+                                 {0, 1 - v1 / tile.y}};
+        const Color colours[4] = {lo, lo, hi, hi};
+        auto base = static_cast<std::uint32_t>(positions.size());
+        uvs.resize(positions.size());
+        tiles.resize(positions.size(), UvRect::wholeAtlas());
+        Vec3 n = glm::normalize(glm::cross(corners[1] - corners[0], corners[2] - corners[0]));
+        if (!std::isfinite(n.x)) n = Vec3(0, 1, 0);
+        for (int i = 0; i < 4; ++i) {
+            positions.push_back(corners[i]);
+            normals.push_back(n);
+            colors.push_back({colours[i].r, colours[i].g, colours[i].b, colours[i].a});
+            uvs.push_back(repeats[i]);
+            tiles.push_back(uv);
         }
+        for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(base + i);
     }
+    ++version;
 }
 
 void Mesh::addBox(const Vec3& center, const Vec3& size, const Color& color) {

@@ -20,6 +20,8 @@ namespace platform {
 // bottom-right.
 struct UvRect {
     Vec2 min{0}, max{0};
+    static UvRect wholeAtlas() { return {{0, 0}, {1, 1}}; }
+    bool operator==(const UvRect&) const = default;
     // The point at (u, v) across the tile: (0, 0) its top-left, (1, 1) its bottom-right.
     Vec2 at(float u, float v) const { return min + (max - min) * Vec2(u, v); }
 };
@@ -31,6 +33,12 @@ struct Mesh {
     // Per vertex, atlas coordinates. May be shorter than `positions`: the missing ones are (0, 0), where the
     // atlas is plain white, so the untextured builders below add none.
     std::vector<Vec2> uvs;
+    // Per vertex, the tile a texture repeats across: there `uvs` count repeats of the tile ((1, 1) is one
+    // tile across and down) and the shader wraps them into it, so a wall or a pavement is one quad however
+    // many times its tile is laid. May be shorter than `positions`: the missing ones are the whole atlas,
+    // where `uvs` are atlas coordinates as they stand (every tile lies inside its padding, never on the
+    // atlas's edge, so the wrap leaves them be).
+    std::vector<UvRect> tiles;
     std::vector<std::uint32_t> indices;
     int version = 0;
     // Large static meshes (the city's) set this: once a window's renderer has sent the mesh to the device, it
@@ -54,9 +62,9 @@ struct Mesh {
     // per corner in the same order (a darker foot, say).
     void addQuad(const Vec3 (&corners)[4], const Color (&colors)[4], const UvRect& uv);
     // A textured rectangle from `origin` along `across` and `up` (its front faces across x up), with the
-    // tile repeated every `tile` metres (x across, y up): cut into one quad per repeat, the last ones showing
-    // part of the tile, so no repeat is wrapped in the shader. The colour goes from `foot` along the origin's
-    // edge to `top` over the first `fade` metres up (0: the whole height), then stays `top`.
+    // tile repeated every `tile` metres (x across, y up) from its bottom-left corner, wrapped in the shader
+    // (see `tiles`): one quad, or two where the shading stops. The colour goes from `foot` along the
+    // origin's edge to `top` over the first `fade` metres up (0: the whole height), then stays `top`.
     void addTiledQuad(const Vec3& origin, const Vec3& across, const Vec3& up, Vec2 tile, const UvRect& uv,
                       const Color& foot, const Color& top, float fade = 0);
 

@@ -34,13 +34,18 @@ bool softwareRasteriser() {
 
 // Lighting per vertex: faces are flat and the sun is directional, so a face's light is the same at every
 // pixel of it. The fog needs the true distance at each pixel (one ground quad spans the city), which is the
-// length of the interpolated eye-to-vertex vector. Each pixel reads the atlas once (untextured meshes read
-// its plain white corner): no branch, a handful of operations.
+// length of the interpolated eye-to-vertex vector. A textured mesh's pixels read the atlas once; an
+// untextured mesh (the sky, vehicles, figures) is drawn by the same shader built without the read, which on a
+// software rasteriser is the dearest part of a pixel: no branch, a handful of operations. A repeating texture
+// wraps in its tile (Mesh::tiles), read with the gradients of the unwrapped coordinates so that the wrap
+// leaves no seam of the smallest mip level; the atlas's padding continues each repeating tile round its edges
+// for the filter.
 const char* kVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aUv;
+layout(location = 4) in vec4 aTile;  // the tile's corner and size; the whole atlas where nothing repeats
 // An instanced copy's placement in its object, read per instance; when a mesh is drawn once, the identity
 // as the attributes' constant value.
 layout(location = 8) in mat4 aPlacement;
@@ -57,8 +62,10 @@ uniform vec3 uEye;
 out vec4 vColor;
 out vec3 vEyeToVertex;
 out vec2 vUv;
+flat out vec4 vTile;
 void main() {
     vUv = aUv;
+    vTile = aTile;
     vec4 w = uModel * (aPlacement * vec4(aPos, 1.0));
     vec4 base = aColor * uColor;
     float diffuse = max(dot(normalize(uNormalMat * (aPlacementNormal * aNormal)), -uSunDir), 0.0);
@@ -69,16 +76,23 @@ void main() {
 }
 )";
 
+// TEXTURED is defined to 1 or 0 in front of this.
 const char* kFragment = R"(
 in vec4 vColor;
 in vec3 vEyeToVertex;
 in vec2 vUv;
+flat in vec4 vTile;
 uniform sampler2D uAtlas;
 uniform vec3 uFogColor;
 uniform vec2 uFog;  // fog factor = distance * x + y
 layout(location = 0) out vec4 oColor;
 void main() {
-    vec4 c = texture(uAtlas, vUv) * vColor;
+#if TEXTURED
+    vec2 uv = vTile.xy + fract(vUv) * vTile.zw;
+    vec4 c = textureGrad(uAtlas, uv, dFdx(vUv) * vTile.zw, dFdy(vUv) * vTile.zw) * vColor;
+#else
+    vec4 c = vColor;
+#endif
     float f = clamp(length(vEyeToVertex) * uFog.x + uFog.y, 0.0, 1.0);
     oColor = vec4(mix(c.rgb, uFogColor, f), c.a);
 }
@@ -92,9 +106,10 @@ struct PackedVertex {
     Vec3 position;
     std::int8_t normal[4];
     std::uint8_t color[4];
-    std::uint16_t uv[2];  // atlas coordinates, normalised
+    Vec2 uv;                // atlas coordinates, or repeats of the tile
+    std::uint16_t tile[4];  // the tile's corner and size in the atlas, normalised
 };
-static_assert(sizeof(PackedVertex) == 24);
+static_assert(sizeof(PackedVertex) == 36);
 static_assert(sizeof(render::Placement) == 25 * sizeof(float));
 
 constexpr unsigned kPlacement = 8, kPlacementNormal = 12;  // attribute locations (4 and 3 columns)
@@ -109,21 +124,27 @@ GlBackend::~GlBackend() {
 }
 
 bool GlBackend::init() {
-    if (!shader.build("scene", kVertex, kFragment) || !ui.init()) return false;
-    uModel = shader.uniform("uModel");
-    uViewProj = shader.uniform("uViewProj");
-    uNormalMat = shader.uniform("uNormalMat");
-    uColor = shader.uniform("uColor");
-    uShade = shader.uniform("uShade");
-    uSunDir = shader.uniform("uSunDir");
-    uSunColor = shader.uniform("uSunColor");
-    uAmbient = shader.uniform("uAmbient");
-    uFogColor = shader.uniform("uFogColor");
-    uFog = shader.uniform("uFog");
-    uEye = shader.uniform("uEye");
-    shader.use();
-    glUniform1i(shader.uniform("uAtlas"), 0);
+    for (int textured = 0; textured < 2; ++textured) {
+        SceneProgram& p = programs[textured];
+        const std::string fragment =
+            std::string("#define TEXTURED ") + (textured ? "1" : "0") + "\n" + kFragment;
+        if (!p.shader.build(textured ? "scene" : "scene, untextured", kVertex, fragment)) return false;
+        p.uModel = p.shader.uniform("uModel");
+        p.uViewProj = p.shader.uniform("uViewProj");
+        p.uNormalMat = p.shader.uniform("uNormalMat");
+        p.uColor = p.shader.uniform("uColor");
+        p.uShade = p.shader.uniform("uShade");
+        p.uSunDir = p.shader.uniform("uSunDir");
+        p.uSunColor = p.shader.uniform("uSunColor");
+        p.uAmbient = p.shader.uniform("uAmbient");
+        p.uFogColor = p.shader.uniform("uFogColor");
+        p.uFog = p.shader.uniform("uFog");
+        p.uEye = p.shader.uniform("uEye");
+        p.shader.use();
+        if (textured) glUniform1i(p.shader.uniform("uAtlas"), 0);
+    }
     glUseProgram(0);
+    if (!ui.init()) return false;
     batchLimit = softwareRasteriser() ? kBatchTriangles : 0;
     // What a mesh drawn once reads for its placement: the identity.
     for (unsigned c = 0; c < 4; ++c)
@@ -156,7 +177,7 @@ GlBackend::GpuMesh* GlBackend::upload(const render::DrawItem& d) {
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     // Interleaved in slices through a small staging buffer: the city's vertices are not held a third time
     // (the mesh, the driver and a full-size staging copy) at the peak of the first frame. Normals and colours
-    // go as normalised bytes: 20 bytes a vertex instead of 40.
+    // go as normalised bytes.
     constexpr size_t kSlice = 8192;
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m.positions.size() * sizeof(PackedVertex)), nullptr,
                  GL_STATIC_DRAW);
@@ -165,16 +186,20 @@ GlBackend::GpuMesh* GlBackend::upload(const render::DrawItem& d) {
     auto snorm = [](float v) { return std::int8_t(std::lround(std::clamp(v, -1.f, 1.f) * 127.f)); };
     auto unorm = [](float v) { return std::uint8_t(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
     auto unorm16 = [](float v) { return std::uint16_t(std::lround(std::clamp(v, 0.f, 1.f) * 65535.f)); };
+    const UvRect whole = UvRect::wholeAtlas();
     for (size_t start = 0; start < m.positions.size(); start += kSlice) {
         data.clear();
         for (size_t i = start; i < std::min(start + kSlice, m.positions.size()); ++i) {
             Vec3 n = i < m.normals.size() ? m.normals[i] : Vec3(0, 1, 0);
             Vec4 c = i < m.colors.size() ? m.colors[i] : Vec4(1);
             Vec2 uv = i < m.uvs.size() ? m.uvs[i] : Vec2(0);
+            const UvRect& t = i < m.tiles.size() ? m.tiles[i] : whole;
+            const Vec2 size = t.max - t.min;
             data.push_back({m.positions[i],
                             {snorm(n.x), snorm(n.y), snorm(n.z), 0},
                             {unorm(c.x), unorm(c.y), unorm(c.z), unorm(c.w)},
-                            {unorm16(uv.x), unorm16(uv.y)}});
+                            uv,
+                            {unorm16(t.min.x), unorm16(t.min.y), unorm16(size.x), unorm16(size.y)}});
         }
         glBufferSubData(GL_ARRAY_BUFFER, GLintptr(start * sizeof(PackedVertex)),
                         GLsizeiptr(data.size() * sizeof(PackedVertex)), data.data());
@@ -193,14 +218,19 @@ GlBackend::GpuMesh* GlBackend::upload(const render::DrawItem& d) {
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           reinterpret_cast<void*>(offsetof(PackedVertex, color)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 2, GL_UNSIGNED_SHORT, GL_TRUE, stride,
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(offsetof(PackedVertex, uv)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 4, GL_UNSIGNED_SHORT, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(PackedVertex, tile)));
     glBindVertexArray(0);
+    g.textured = !m.uvs.empty();
     if (m.releaseAfterUpload) {
         // The device holds them now; the city's copies were the largest part of the game's own memory.
         std::vector<Vec3>().swap(m.normals);
         std::vector<Vec4>().swap(m.colors);
         std::vector<Vec2>().swap(m.uvs);
+        std::vector<UvRect>().swap(m.tiles);
     }
     g.owner = p.owner;
     g.version = p.version;
@@ -233,6 +263,7 @@ void GlBackend::uploadAtlas(render::TextureAtlas& atlas) {
 
 void GlBackend::submit(const render::DrawList& list, size_t begin, size_t end) {
     const render::DrawItem* last = nullptr;
+    const SceneProgram* program = nullptr;
     unsigned boundVao = 0;
     int cullState = -1;  // -1 unknown, 0 off, 1 on
     GLenum front = 0;
@@ -252,10 +283,16 @@ void GlBackend::submit(const render::DrawList& list, size_t begin, size_t end) {
         GpuMesh* g = upload(d);
         if (uploads != frameStats.meshesUploaded) boundVao = 0;  // the upload left no array bound
         if (!triangles) continue;
+        if (program != &programs[g->textured]) {
+            program = &programs[g->textured];
+            program->shader.use();
+            last = nullptr;  // this program's own uniforms are set afresh
+        }
+        const SceneProgram& p = *program;
         if (!last || last->model != d.model) {
-            glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(d.model));
+            glUniformMatrix4fv(p.uModel, 1, GL_FALSE, glm::value_ptr(d.model));
             glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(d.model)));
-            glUniformMatrix3fv(uNormalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
+            glUniformMatrix3fv(p.uNormalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
             // A mirroring placement (or view) turns the winding round: "front" keeps meaning the lit side.
             bool flip = (glm::determinant(glm::mat3(d.model)) < 0) != mirrored;
             GLenum want = flip ? GL_CW : GL_CCW;
@@ -263,8 +300,8 @@ void GlBackend::submit(const render::DrawList& list, size_t begin, size_t end) {
         }
         if (!last || last->material != d.material) {
             const Color& c = d.material.color;
-            glUniform4f(uColor, c.r, c.g, c.b, c.a);
-            glUniform2f(uShade, d.material.unlit ? 0.f : 1.f, d.material.fogged ? 1.f : 0.f);
+            glUniform4f(p.uColor, c.r, c.g, c.b, c.a);
+            glUniform2f(p.uShade, d.material.unlit ? 0.f : 1.f, d.material.fogged ? 1.f : 0.f);
             int wantCull = d.material.twoSided ? 0 : 1;
             if (wantCull != cullState) {
                 (wantCull ? glEnable : glDisable)(GL_CULL_FACE);
@@ -354,16 +391,18 @@ void GlBackend::draw(const render::DrawList& list, int width, int height) {
     uploadAtlas(list.atlas ? *list.atlas : *fallbackAtlas);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlasTexture);
-    shader.use();
-    glUniformMatrix4fv(uViewProj, 1, GL_FALSE, glm::value_ptr(list.viewProj));
-    Vec3 sun = glm::normalize(l.sunDirection);
-    glUniform3fv(uSunDir, 1, glm::value_ptr(sun));
-    glUniform3fv(uSunColor, 1, glm::value_ptr(rgb(l.sunColor)));
-    glUniform3fv(uAmbient, 1, glm::value_ptr(rgb(l.ambient)));
-    glUniform3fv(uFogColor, 1, glm::value_ptr(rgb(l.fogColor)));
-    float range = std::max(l.fogEnd - l.fogStart, 0.001f);
-    glUniform2f(uFog, 1.f / range, -l.fogStart / range);
-    glUniform3fv(uEye, 1, glm::value_ptr(list.eye));
+    const Vec3 sun = glm::normalize(l.sunDirection);
+    const float range = std::max(l.fogEnd - l.fogStart, 0.001f);
+    for (const SceneProgram& p : programs) {
+        p.shader.use();
+        glUniformMatrix4fv(p.uViewProj, 1, GL_FALSE, glm::value_ptr(list.viewProj));
+        glUniform3fv(p.uSunDir, 1, glm::value_ptr(sun));
+        glUniform3fv(p.uSunColor, 1, glm::value_ptr(rgb(l.sunColor)));
+        glUniform3fv(p.uAmbient, 1, glm::value_ptr(rgb(l.ambient)));
+        glUniform3fv(p.uFogColor, 1, glm::value_ptr(rgb(l.fogColor)));
+        glUniform2f(p.uFog, 1.f / range, -l.fogStart / range);
+        glUniform3fv(p.uEye, 1, glm::value_ptr(list.eye));
+    }
     mirrored = glm::determinant(glm::mat3(list.view)) < 0;
     if (!list.placements.empty()) {
         // This frame's visible copies, all instanced calls' in one upload.

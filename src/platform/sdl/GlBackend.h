@@ -1,5 +1,6 @@
 // GlBackend: draws a DrawList with OpenGL 3.3 core / GLES 3.0. Uploads each prepared mesh once per version
-// and drops it when its mesh is gone; one shader for every 3D draw, lit per vertex and fogged per pixel; back
+// and drops it when its mesh is gone; one shader for every 3D draw (built twice: with the atlas read for
+// textured meshes and without it for the rest), lit per vertex and fogged per pixel; back
 // faces culled; uniforms set only where they change from one draw to the next. The texture atlas is one
 // texture, uploaded with its mip levels when its version is new (once, as a rule) and bound for the whole
 // pass. An instanced item is one instanced call, its copies' placements read per instance from one buffer
@@ -41,6 +42,13 @@ private:
         std::weak_ptr<Mesh> owner;
         int version = -1;
         unsigned vao = 0, vbo = 0, ebo = 0;
+        bool textured = false;  // has texture coordinates: drawn by the program that reads the atlas
+    };
+    // The scene shader built with the atlas read (1) and without it (0), and its uniform locations.
+    struct SceneProgram {
+        ShaderProgram shader;
+        int uModel = -1, uViewProj = -1, uNormalMat = -1, uColor = -1, uShade = -1, uSunDir = -1,
+            uSunColor = -1, uAmbient = -1, uFogColor = -1, uFog = -1, uEye = -1;
     };
 
     GpuMesh* upload(const render::DrawItem& d);
@@ -51,11 +59,8 @@ private:
     void pace(int triangles);
     void endPacing();
 
-    ShaderProgram shader;
+    SceneProgram programs[2];
     GlUiPass ui;
-    // Uniform locations, looked up once.
-    int uModel = -1, uViewProj = -1, uNormalMat = -1, uColor = -1, uShade = -1, uSunDir = -1, uSunColor = -1,
-        uAmbient = -1, uFogColor = -1, uFog = -1, uEye = -1;
     std::unordered_map<unsigned, GpuMesh> gpuMeshes;  // by PreparedMesh id
     std::vector<int> counts;                          // one multi-draw's index ranges
     std::vector<const void*> offsets;
