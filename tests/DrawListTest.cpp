@@ -138,6 +138,22 @@ TEST_F(DrawListTest, OpaqueDrawsGoFrontToBackThenSeeThroughOnesBackToFront) {
     EXPECT_EQ(calls[3].pass, Pass::Transparent);
 }
 
+TEST_F(DrawListTest, WhatLiesUnderTheRestIsDrawnAfterItHoweverNearItIs) {
+    start([](Scene& s) {
+        building(s, {0, 0, 80});
+        GameObject* ground = building(s, {0, -16, 5});  // under the camera's feet, nearer than anything
+        ground->getComponent<MeshRenderer>()->underlay = true;
+        building(s, {0, 0, 40});
+        building(s, {5, 0, 30}, Color::rgb(1, 1, 1, 0.5f))->getComponent<MeshRenderer>()->underlay = true;
+    });
+    const auto& calls = draw();
+    ASSERT_EQ(calls.size(), 4u);
+    std::vector<float> order;
+    for (const auto& c : calls) order.push_back(c.position.z);
+    EXPECT_EQ(order, (std::vector<float>{40, 80, 5, 30}))
+        << "see-through ones still come after every opaque one";
+}
+
 // A city merged into one mesh is cut into cells: the cells behind the camera are left out, and far cells are
 // drawn with the simplified stand-in.
 TEST_F(DrawListTest, MergedMeshesAreCutIntoCellsAndFarCellsUseTheStandIn) {

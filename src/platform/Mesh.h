@@ -79,6 +79,9 @@ public:
     bool fogged = true;                 // false: keeps its colour through the fog, however far
     bool twoSided = false;              // both faces drawn (flat see-through things)
     bool transparent = false;           // blended after the opaque pass (also implied by colour alpha < 1)
+    // Lies under what stands on it (the ground): drawn after the other opaque meshes, so that what stands on
+    // it hides its pixels before they are shaded.
+    bool underlay = false;
     // A simplified stand-in for far away (buildings as plain boxes): where a cell of ground of `mesh` lies
     // farther than `farDistance` from the eye, the same cell of `farMesh` is drawn in its place.
     std::shared_ptr<Mesh> farMesh;

@@ -72,7 +72,8 @@ struct DrawItem {
     // Opaque: the nearest distance of its object's cells, then its own, so an object's cells stay together
     // (one draw call) and objects go front to back. See-through: its own distance, far first.
     std::uint64_t sortKey = 0;
-    int object = 0;  // which object of the walk it came from
+    int object = 0;         // which object of the walk it came from
+    bool underlay = false;  // opaque, drawn after the rest of the opaque items (MeshRenderer::underlay)
     // Instanced: `instanceCount` copies from DrawList::placements at `firstInstance`, each drawn at
     // model * placement; 0: the mesh once at `model`.
     int firstInstance = 0, instanceCount = 0;
@@ -85,7 +86,8 @@ struct DrawList {
     Color clear;
     SceneLighting lighting;
     TextureAtlas* atlas = nullptr;  // the engine's; a backend uploads it when its version is new
-    // Opaque items front to back, then transparent ones back to front.
+    // Opaque items front to back (those that lie under the rest after them), then transparent ones back to
+    // front.
     std::vector<DrawItem> items;
     size_t opaqueCount = 0;
     std::vector<Placement> placements;  // the instanced items' visible copies

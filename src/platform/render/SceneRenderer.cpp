@@ -173,7 +173,8 @@ void SceneRenderer::build(Engine& engine, float alpha, DrawList& list) {
         const InstanceCells* copies = mr->instances ? &instanceCells(mr->instances, *p) : nullptr;
         if (copies && copies->placements.empty()) continue;
         candidates.push_back({p, far ? cache.prepare(mr->farMesh, true) : nullptr, mr->mesh, mr->farMesh, m,
-                              mat, mr->farDistance, mr->transparent || mr->color.a < 0.999f, copies});
+                              mat, mr->farDistance, mr->transparent || mr->color.a < 0.999f, copies,
+                              mr->underlay});
     }
     times.walkMs = msSince(t0);
 
@@ -185,8 +186,9 @@ void SceneRenderer::build(Engine& engine, float alpha, DrawList& list) {
             cull(candidates[i], int(i), list);
     addShadows(list);
     // Opaque front to back, so nearer surfaces hide the pixels behind them before those are shaded: object by
-    // object from the nearest, and each object's cells from its nearest, so that they go in one draw call.
-    // See-through ones back to front, as blending needs.
+    // object from the nearest, and each object's cells from its nearest, so that they go in one draw call;
+    // what lies under the rest (the ground) after it, whose pixels under roads, pavements and walls are then
+    // never shaded. See-through ones back to front, as blending needs.
     auto split = std::stable_partition(list.items.begin(), list.items.end(),
                                        [](const DrawItem& d) { return d.pass == Pass::Opaque; });
     list.opaqueCount = size_t(split - list.items.begin());
@@ -197,9 +199,10 @@ void SceneRenderer::build(Engine& engine, float alpha, DrawList& list) {
         it->sortKey =
             (std::uint64_t(orderedBits(nearest[size_t(it->object)])) << 32) | orderedBits(it->distance);
     std::sort(list.items.begin(), split, [](const DrawItem& a, const DrawItem& b) {
-        return a.sortKey >> 32 != b.sortKey >> 32 ? a.sortKey < b.sortKey
-               : a.object != b.object             ? a.object < b.object
-                                                  : a.sortKey < b.sortKey;
+        return a.underlay != b.underlay             ? b.underlay
+               : a.sortKey >> 32 != b.sortKey >> 32 ? a.sortKey < b.sortKey
+               : a.object != b.object               ? a.object < b.object
+                                                    : a.sortKey < b.sortKey;
     });
     std::sort(split, list.items.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.sortKey < b.sortKey; });
@@ -292,6 +295,7 @@ void SceneRenderer::cullInstances(const Candidate& c, int object, DrawList& list
     d.model = c.model;
     d.material = c.material;
     d.pass = c.transparent ? Pass::Transparent : Pass::Opaque;
+    d.underlay = c.underlay && !c.transparent;
     d.object = object;
     d.sortKey = c.transparent ? std::uint64_t(~orderedBits(d.distance)) : 0;
     list.stats.instances += d.instanceCount;
@@ -402,6 +406,7 @@ void SceneRenderer::cull(const Candidate& c, int object, DrawList& list) const {
         d.model = model;
         d.material = c.material;
         d.pass = c.transparent ? Pass::Transparent : Pass::Opaque;
+        d.underlay = c.underlay && !c.transparent;
         d.distance = distance;
         d.object = object;
         // Opaque keys are set once every cell is culled (they need the object's nearest cell).

@@ -1,9 +1,9 @@
 // SceneRenderer: the platform side of drawing a frame. Walks the active objects of an engine once into a
 // DrawList through the main camera: every enabled MeshRenderer, cell by cell, culled against the view frustum
 // and against the fog's end, far cells swapped for their mesh's stand-in, opaque draws sorted front to back
-// and see-through ones back to front; the copies of an instanced mesh in cells of ground too, the visible
-// ones in one instanced item. Knows no graphics API: the GL backend and the null backend both consume what it
-// builds.
+// (those that lie under the rest, the ground, after them) and see-through ones back to front; the copies of
+// an instanced mesh in cells of ground too, the visible ones in one instanced item. Knows no graphics API:
+// the GL backend and the null backend both consume what it builds.
 //
 // Motion: snapshot() records each drawn object's world pose once per simulation frame; build(alpha) blends
 // the previous and the latest pose, so motion stays smooth when drawn frames and simulation frames differ.
@@ -80,6 +80,7 @@ private:
         float farDistance;
         bool transparent;
         const InstanceCells* instances;
+        bool underlay;
     };
 
     Mat4 worldMatrix(GameObject& o, float alpha) const;

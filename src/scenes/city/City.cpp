@@ -140,15 +140,6 @@ void blockEdge(Mesh& m, Vec2 a, Vec2 along, Vec2 inward, float paved, const City
 
 std::shared_ptr<Mesh> groundMesh(const CityLayout& c, const CityTextures& t) {
     auto m = std::make_shared<Mesh>();
-    Vec2 lo = c.boundsMin - Vec2(200), hi = c.boundsMax + Vec2(200);
-    // In tiles, so that the renderer can leave out the parts of the ground that are out of sight; the grass
-    // out there is coarse (few quads), seen only beyond the walls.
-    const float tile = 64;
-    for (float x = lo.x; x < hi.x; x += tile)
-        for (float z = lo.y; z < hi.y; z += tile) {
-            float x1 = std::min(x + tile, hi.x), z1 = std::min(z + tile, hi.y);
-            groundRect(*m, {x, z}, {x1 - x, 0}, {0, z1 - z}, -0.02f, {32, 32}, t.grass, kWhite);
-        }
     // Blocks: kerb stones and a paved ring round each; inside, coarse paving under and between the buildings,
     // or the grass of a park.
     const auto& X = c.streetsX;
@@ -172,6 +163,16 @@ std::shared_ptr<Mesh> groundMesh(const CityLayout& c, const CityTextures& t) {
             else
                 groundRect(*m, in0, {span.x, 0}, {0, span.y}, kPavementTop, {12, 12}, t.pavement,
                            scaled(kWhite, 0.92f));
+        }
+    // Grass under it all, in tiles, so that the renderer can leave out the parts of the ground that are out
+    // of sight; coarse out there, seen only beyond the walls. Last, so that within a cell the pavements
+    // above it are drawn first and hide the grass beneath them.
+    Vec2 lo = c.boundsMin - Vec2(200), hi = c.boundsMax + Vec2(200);
+    const float tile = 64;
+    for (float x = lo.x; x < hi.x; x += tile)
+        for (float z = lo.y; z < hi.y; z += tile) {
+            float x1 = std::min(x + tile, hi.x), z1 = std::min(z + tile, hi.y);
+            groundRect(*m, {x, z}, {x1 - x, 0}, {0, z1 - z}, -0.02f, {32, 32}, t.grass, kWhite);
         }
     return m;
 }
@@ -335,7 +336,7 @@ void build(Scene& scene) {
     for (const BusStop& s : c.busStops) stops->points.emplace_back(s.shelter.x, s.shelter.z);
 
     const CityTextures textures = cityTextures(render::TextureAtlas::current());
-    meshObject(scene, city, "Ground", groundMesh(c, textures));
+    meshObject(scene, city, "Ground", groundMesh(c, textures))->getComponent<MeshRenderer>()->underlay = true;
     meshObject(scene, city, "Roads", roadMesh(c, textures));
     auto* buildings =
         meshObject(scene, city, "Buildings", buildingMesh(c, textures))->getComponent<MeshRenderer>();
