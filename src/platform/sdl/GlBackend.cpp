@@ -145,7 +145,8 @@ bool GlBackend::init() {
     }
     glUseProgram(0);
     if (!ui.init()) return false;
-    batchLimit = softwareRasteriser() ? kBatchTriangles : 0;
+    software = softwareRasteriser();
+    batchLimit = software ? kBatchTriangles : 0;
     // What a mesh drawn once reads for its placement: the identity.
     for (unsigned c = 0; c < 4; ++c)
         glVertexAttrib4f(kPlacement + c, c == 0 ? 1.f : 0.f, c == 1 ? 1.f : 0.f, c == 2 ? 1.f : 0.f,
@@ -248,10 +249,13 @@ void GlBackend::uploadAtlas(render::TextureAtlas& atlas) {
         glTexImage2D(GL_TEXTURE_2D, GLint(l), GL_RGBA8, levels[l].width, levels[l].height, 0, GL_RGBA,
                      GL_UNSIGNED_BYTE, levels[l].rgba.data());
     // The levels the atlas made, no more (smaller ones would mix tiles); no anisotropic filtering, which a
-    // software rasteriser pays for in every pixel.
+    // software rasteriser pays for in every pixel. There the texture is also read from the one nearest level
+    // rather than blended from two: the city's pixels are nearly all textured, and the blend cost a tenth of
+    // a two-core frame (the step between levels shows only as a faint line far down a street).
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(levels.size()) - 1);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    software ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);

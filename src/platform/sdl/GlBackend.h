@@ -7,7 +7,8 @@
 // uploaded each frame.
 //
 // On a software rasteriser (llvmpipe) the draws go in batches of a few thousand triangles with at most one
-// batch drawing while the next is binned (see pace()), which bounds the driver's memory.
+// batch drawing while the next is binned (see pace()), which bounds the driver's memory, and the atlas is
+// read from its nearest mip level rather than blended from two (trilinear filtering on a GPU).
 #pragma once
 
 #include <cstdint>
@@ -73,7 +74,8 @@ private:
     bool mirrored = false;  // the view turns winding round
     // Submission in batches (see pace): triangles queued since the last batch, and the fence ending that
     // batch.
-    int batchLimit = 0;  // 0: not paced
+    bool software = false;  // llvmpipe or another software rasteriser
+    int batchLimit = 0;     // 0: not paced
     int batchTriangles = 0;
     void* batchFence = nullptr;
 };
