@@ -142,8 +142,12 @@ TEST(LevelManagerTest, MusicOffSilencesTheMusicSoundOffTheEffects) {
         double musicLevel = rms();
         EXPECT_EQ(effectsLevel > 0.01, c.effectsHeard) << c.music << "/" << c.sound << ": " << effectsLevel;
         EXPECT_EQ(musicLevel > 0.01, c.musicHeard) << c.music << "/" << c.sound << ": " << musicLevel;
-        if (!c.effectsHeard) EXPECT_EQ(effectsLevel, 0) << "silence, not just quiet";
-        if (!c.musicHeard) EXPECT_EQ(musicLevel, 0) << "silence, not just quiet";
+        if (!c.effectsHeard) {
+            EXPECT_EQ(effectsLevel, 0) << "silence, not just quiet";
+        }
+        if (!c.musicHeard) {
+            EXPECT_EQ(musicLevel, 0) << "silence, not just quiet";
+        }
     }
 }
 

@@ -258,7 +258,7 @@ void rideCoast(const handling::Target& t) {
     EXPECT_GE(seconds, t.seconds * 0.6) << "engine braking, not a brake";
 }
 
-void rideRecover(const handling::Target& t) {
+void rideRecover(const handling::Target& /*the recovery has its own cases*/) {
     struct Case {
         const char* where;
         city::BikePose pose;

@@ -203,8 +203,9 @@ TEST_F(PlaceScreenshot, TheMotorbikeFromTheSideAndAhead) {
             EXPECT_LT(own, 16.f) << "part at (" << local.x << ", " << local.y << ", " << local.z
                                  << ") seen as " << seen.x << ", " << seen.y << ", " << seen.z;
             for (Vec3 other : palette)
-                if (glm::length(other - rgb255(colour)) > 1)
+                if (glm::length(other - rgb255(colour)) > 1) {
                     EXPECT_LT(litDistance(seen, rgb255(colour)), litDistance(seen, other));
+                }
         }
     }
 }

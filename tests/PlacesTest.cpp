@@ -42,17 +42,20 @@ TEST(Places, EveryPlaceABriefingNamesStandsAtOneOfTheMissionsStops) {
         ASSERT_EQ(m.places.size(), m.tasks.size());
         const std::string briefing = lower(levelManager::briefingFor(m.level));
         for (const auto& [word, kind] : words)
-            if (briefing.find(word) != std::string::npos)
+            if (briefing.find(word) != std::string::npos) {
                 EXPECT_NE(std::find(m.places.begin(), m.places.end(), kind), m.places.end()) << word;
+            }
         // One stop, one place, for the whole mission.
         for (size_t a = 0; a < m.tasks.size(); ++a)
             for (size_t b = a + 1; b < m.tasks.size(); ++b)
-                if (std::abs(m.tasks[a].x - m.tasks[b].x) < 6 && std::abs(m.tasks[a].z - m.tasks[b].z) < 6)
+                if (std::abs(m.tasks[a].x - m.tasks[b].x) < 6 && std::abs(m.tasks[a].z - m.tasks[b].z) < 6) {
                     EXPECT_EQ(m.places[a], m.places[b]) << "tasks " << a << " and " << b;
+                }
         for (size_t k = 0; k < m.places.size(); ++k) {
             used.push_back(m.places[k]);
-            if (m.places[k] != Place::BusStop)
+            if (m.places[k] != Place::BusStop) {
                 EXPECT_NE(city::plotAt({m.tasks[k].x, m.tasks[k].z}), nullptr) << "no lot behind task " << k;
+            }
         }
     }
     for (Place kind : city::kBuildingPlaces)

@@ -85,7 +85,8 @@ TEST_F(RideAssistTest, AnyRidingInputTakesTheBikeBackInTheSameFrame) {
          [](auto& in) { return in.handbrake; }},
         {"controller stick",
          [](auto& c) {
-             c.gamepad = {true, 0.9f};
+             c.gamepad.connected = true;
+             c.gamepad.leftStickX = 0.9f;
          },
          [](auto& in) { return in.steer > 0; }},
         {"touch brake", [](auto& c) { c.touch.brake = true; }, [](auto& in) { return in.brake > 0; }},

@@ -242,7 +242,9 @@ TEST_F(ScreenshotTest, LevelSelectionShowsBestTimesAndStars) {
             const int area = star.w * star.h;
             const bool earned = hasBest && i <= stars[level - 1];
             EXPECT_EQ(count(px, star, gold, 16) > area / 5, earned) << "star " << i;
-            if (!hasBest) EXPECT_GT(count(px, star, tile, 8), area * 9 / 10) << "star " << i;
+            if (!hasBest) {
+                EXPECT_GT(count(px, star, tile, 8), area * 9 / 10) << "star " << i;
+            }
         }
         Box time = boxOf(named(name + "Best"), 2);
         const int white = count(px, time, {255, 255, 255}, 40);

@@ -292,7 +292,9 @@ TEST_P(CarAndBike, ACarStopsForTheMotorbikeHootsAndStandsWhenRiddenInto) {
     EXPECT_GE(cars.hornsSounded(), 1);
     ASSERT_GE(g.audio->count("car_horn"), 1);
     for (const auto& p : g.audio->played)
-        if (p.clip == "car_horn") EXPECT_EQ(p.audible, music) << "Music " << GetParam();
+        if (p.clip == "car_horn") {
+            EXPECT_EQ(p.audible, music) << "Music " << GetParam();
+        }
 
     // Full throttle into its bonnet: the motorbike never gets through, the car never moves.
     float closest = 1e9f;

@@ -64,15 +64,23 @@ TEST(TextureAtlasTest, TilesKeepTheirOwnTexelsAtEveryLevelPaddedByTheirEdges) {
         // Clamped: the yellow border continues into the left padding, the blue into the right.
         eachCellTexel(img, sign, l, [&](int x, int y, int dx, int, int w, int) {
             const std::uint8_t* t = img.at(x, y);
-            if (dx < 0) ASSERT_TRUE(t[0] == 255 && t[1] == 255 && t[2] == 0) << x << "," << y;
-            if (dx >= w) ASSERT_TRUE(t[0] == 0 && t[1] == 0 && t[2] == 255) << x << "," << y;
+            if (dx < 0) {
+                ASSERT_TRUE(t[0] == 255 && t[1] == 255 && t[2] == 0) << x << "," << y;
+            }
+            if (dx >= w) {
+                ASSERT_TRUE(t[0] == 0 && t[1] == 0 && t[2] == 255) << x << "," << y;
+            }
             ASSERT_EQ(t[3], 255);
         });
         // Repeated: the padding on the left is the black right half wrapped round, on the right the green.
         eachCellTexel(img, stripes, l, [&](int x, int y, int dx, int, int w, int) {
             const std::uint8_t* t = img.at(x, y);
-            if (dx < 0) ASSERT_EQ(t[1], 0) << x << "," << y;
-            if (dx >= w) ASSERT_EQ(t[1], 255) << x << "," << y;
+            if (dx < 0) {
+                ASSERT_EQ(t[1], 0) << x << "," << y;
+            }
+            if (dx >= w) {
+                ASSERT_EQ(t[1], 255) << x << "," << y;
+            }
             ASSERT_EQ(t[0] + t[2], 0);
         });
         // The plain corner that untextured meshes sample is white at every level.
