@@ -154,6 +154,30 @@ TEST_F(DrawListTest, WhatLiesUnderTheRestIsDrawnAfterItHoweverNearItIs) {
         << "see-through ones still come after every opaque one";
 }
 
+TEST_F(DrawListTest, PropsAreLeftOutBeyondTheirDrawDistanceThoughTheFogWouldShowThem) {
+    start([](Scene& s) {
+        for (float z : {40.f, 120.f}) building(s, {0, 0, z})->getComponent<MeshRenderer>()->drawDistance = 60;
+        building(s, {0, 0, 200});  // no draw distance: as far as the fog
+        // Copies of one prop along the view, in cells of their own.
+        auto* props = s.createObject("Props")->addComponent<MeshRenderer>();
+        props->mesh = Mesh::box({1, 1, 1});
+        props->drawDistance = 60;
+        auto placements = std::make_shared<std::vector<Mat4>>();
+        for (float z : {20.f, 90.f, 160.f, 230.f})
+            placements->push_back(glm::translate(Mat4(1), Vec3(0, 0, z)));
+        props->instances = placements;
+    });
+    const auto& calls = draw();
+    std::vector<float> drawn;
+    for (const auto& c : calls)
+        if (!c.instances) drawn.push_back(c.position.z);
+    std::sort(drawn.begin(), drawn.end());
+    EXPECT_EQ(drawn, (std::vector<float>{40, 200}));
+    EXPECT_EQ(list.stats.instances, 1) << "only the copy at 20 m";
+    EXPECT_EQ(list.stats.culledByDistance, 4) << "the building at 120 m and the copies at 90, 160 and 230 m";
+    EXPECT_EQ(list.stats.culledByFog, 0);
+}
+
 // A city merged into one mesh is cut into cells: the cells behind the camera are left out, and far cells are
 // drawn with the simplified stand-in.
 TEST_F(DrawListTest, MergedMeshesAreCutIntoCellsAndFarCellsUseTheStandIn) {

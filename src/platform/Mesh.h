@@ -82,6 +82,9 @@ public:
     // Lies under what stands on it (the ground): drawn after the other opaque meshes, so that what stands on
     // it hides its pixels before they are shaded.
     bool underlay = false;
+    // Left out beyond this distance from the eye, metres, cell by cell (0: as far as anything is drawn):
+    // small props that far are a pixel or two, in the fog, and there are many of them.
+    float drawDistance = 0;
     // A simplified stand-in for far away (buildings as plain boxes): where a cell of ground of `mesh` lies
     // farther than `farDistance` from the eye, the same cell of `farMesh` is drawn in its place.
     std::shared_ptr<Mesh> farMesh;

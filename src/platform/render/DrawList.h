@@ -96,8 +96,9 @@ struct DrawList {
         int cellsConsidered = 0;
         int culledByFrustum = 0;
         int culledByFog = 0;
-        int farStandIns = 0;  // cells drawn with their mesh's simplified far version
-        int instances = 0;    // copies of instanced meshes drawn
+        int culledByDistance = 0;  // beyond their mesh's draw distance
+        int farStandIns = 0;       // cells drawn with their mesh's simplified far version
+        int instances = 0;         // copies of instanced meshes drawn
         long triangles = 0;
     } stats;
 

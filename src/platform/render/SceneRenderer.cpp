@@ -174,7 +174,7 @@ void SceneRenderer::build(Engine& engine, float alpha, DrawList& list) {
         if (copies && copies->placements.empty()) continue;
         candidates.push_back({p, far ? cache.prepare(mr->farMesh, true) : nullptr, mr->mesh, mr->farMesh, m,
                               mat, mr->farDistance, mr->transparent || mr->color.a < 0.999f, copies,
-                              mr->underlay});
+                              mr->underlay, mr->drawDistance});
     }
     times.walkMs = msSince(t0);
 
@@ -269,6 +269,10 @@ bool SceneRenderer::visible(const Bounds& b, const Candidate& c, float scale, fl
     // Wholly inside the fog's end: the picture there is the fog colour whether drawn or not.
     if (c.material.fogged && fogEnd > 0 && distance - r > fogEnd) {
         ++list.stats.culledByFog;
+        return false;
+    }
+    if (c.drawDistance > 0 && distance - r > c.drawDistance) {
+        ++list.stats.culledByDistance;
         return false;
     }
     return true;

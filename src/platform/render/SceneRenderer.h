@@ -81,6 +81,7 @@ private:
         bool transparent;
         const InstanceCells* instances;
         bool underlay;
+        float drawDistance;
     };
 
     Mat4 worldMatrix(GameObject& o, float alpha) const;

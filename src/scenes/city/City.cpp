@@ -237,9 +237,15 @@ std::shared_ptr<Mesh> buildingFarMesh(const CityLayout& c) {
 }
 
 // A prop the city repeats many times: one copy's mesh and where each copy stands, drawn instanced.
+// Street props are left out beyond a distance that keeps them under a few pixels when they go (posts, bins
+// and lamp heads at 200 m are a pixel or three wide, a tree's crown at 320 m about six, in the fog): most of
+// the props in view are that far, and they were a third of the frame's triangles.
+constexpr float kPropDistance = 200, kShelterDistance = 250, kTreeDistance = 320;
+
 struct Repeated {
     std::shared_ptr<Mesh> mesh = std::make_shared<Mesh>();
     std::vector<Mat4> placements;
+    float drawDistance = kPropDistance;
 };
 
 Mat4 placedAt(const Vec3& world, float yawDegrees = 0) {
@@ -286,6 +292,7 @@ std::vector<Repeated> furniture(const CityLayout& c, Mesh& merged) {
 // A shelter with its roof, sign pole and sign, built for a shelter along x and turned for the others.
 Repeated shelters(const CityLayout& c) {
     Repeated r;
+    r.drawDistance = kShelterDistance;
     r.mesh->addBox({0, 1.3f, 0}, {4.f, 2.6f, 1.4f}, Color::rgb(0.25f, 0.45f, 0.65f));
     r.mesh->addBox({0, 2.7f, 0}, {4.6f, 0.15f, 2.0f}, Color::rgb(0.85f, 0.85f, 0.88f));
     r.mesh->addCylinder({2.8f, 0, 0}, 0.06f, 2.6f, Color::rgb(0.3f, 0.3f, 0.3f), 6);
@@ -297,6 +304,7 @@ Repeated shelters(const CityLayout& c) {
 
 Repeated trees(const CityLayout& c) {
     Repeated r;
+    r.drawDistance = kTreeDistance;
     r.mesh->addCylinder(Vec3(0), 0.22f, 2.6f, kTrunk, 6);
     r.mesh->addSphere({0, 3.6f, 0}, 1.8f, kLeaves, 8);
     for (const Vec3& t : c.trees) r.placements.push_back(placedAt(t));
@@ -345,15 +353,19 @@ void build(Scene& scene) {
     buildings->farDistance = 220;
     auto merged = std::make_shared<Mesh>();
     std::vector<Repeated> props = furniture(c, *merged);
-    meshObject(scene, city, "StreetFurniture", merged);
+    meshObject(scene, city, "StreetFurniture", merged)->getComponent<MeshRenderer>()->drawDistance =
+        kPropDistance;
     props.push_back(shelters(c));
     props.push_back(trees(c));
-    for (Repeated& r : props)
-        meshObject(scene, city, "StreetFurniture", r.mesh)->getComponent<MeshRenderer>()->instances =
-            std::make_shared<const std::vector<Mat4>>(std::move(r.placements));
     Repeated heads = lampHeads(c);
-    meshObject(scene, city, "StreetLamps", heads.mesh, true)->getComponent<MeshRenderer>()->instances =
-        std::make_shared<const std::vector<Mat4>>(std::move(heads.placements));
+    for (Repeated& r : props) {
+        auto* mr = meshObject(scene, city, "StreetFurniture", r.mesh)->getComponent<MeshRenderer>();
+        mr->instances = std::make_shared<const std::vector<Mat4>>(std::move(r.placements));
+        mr->drawDistance = r.drawDistance;
+    }
+    auto* lamps = meshObject(scene, city, "StreetLamps", heads.mesh, true)->getComponent<MeshRenderer>();
+    lamps->instances = std::make_shared<const std::vector<Mat4>>(std::move(heads.placements));
+    lamps->drawDistance = heads.drawDistance;
     buildPlaces(scene, city);
 
     // Every solid thing of the city on one object: the physics world merges them into one static compound.
