@@ -25,6 +25,17 @@ Vec3 toEulerDegrees(const Quat& q);
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;
     static constexpr Color rgb(float r, float g, float b, float a = 1) { return {r, g, b, a}; }
+    // From `a` at t = 0 to `b` at t = 1, alpha too.
+    static constexpr Color mix(const Color& a, const Color& b, float t) {
+        return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+    }
+    // Red, green and blue times k (darker below 1, brighter above); alpha kept.
+    constexpr Color scaled(float k) const { return {r * k, g * k, b * k, a}; }
+    // Each channel held to 0..1.
+    constexpr Color clamped() const {
+        auto c = [](float v) { return v < 0 ? 0.f : v > 1 ? 1.f : v; };
+        return {c(r), c(g), c(b), c(a)};
+    }
     bool operator==(const Color&) const = default;
 };
 

@@ -59,19 +59,25 @@ void Mesh::addQuad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, c
     ++version;
 }
 
-void Mesh::addQuad(const Vec3 (&p)[4], const Color (&c)[4], const UvRect& uv) {
+void Mesh::texturedQuad(const Vec3 (&p)[4], const Color (&c)[4], const Vec2 (&uv)[4], const UvRect* tile) {
     auto base = static_cast<std::uint32_t>(positions.size());
     uvs.resize(positions.size());
+    if (tile) tiles.resize(positions.size(), UvRect::wholeAtlas());
     Vec3 n = glm::normalize(glm::cross(p[1] - p[0], p[2] - p[0]));
     if (!std::isfinite(n.x)) n = Vec3(0, 1, 0);
-    const Vec2 corner[4] = {uv.at(0, 1), uv.at(1, 1), uv.at(1, 0), uv.at(0, 0)};
     for (int i = 0; i < 4; ++i) {
         positions.push_back(p[i]);
         normals.push_back(n);
         colors.push_back({c[i].r, c[i].g, c[i].b, c[i].a});
-        uvs.push_back(corner[i]);
+        uvs.push_back(uv[i]);
+        if (tile) tiles.push_back(*tile);
     }
     for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(base + i);
+}
+
+void Mesh::addQuad(const Vec3 (&p)[4], const Color (&c)[4], const UvRect& uv) {
+    const Vec2 corner[4] = {uv.at(0, 1), uv.at(1, 1), uv.at(1, 0), uv.at(0, 0)};
+    texturedQuad(p, c, corner, nullptr);
     ++version;
 }
 
@@ -97,19 +103,7 @@ void Mesh::addTiledQuad(const Vec3& origin, const Vec3& across, const Vec3& up, 
                                  {across1, 1 - v1 / tile.y},
                                  {0, 1 - v1 / tile.y}};
         const Color colours[4] = {lo, lo, hi, hi};
-        auto base = static_cast<std::uint32_t>(positions.size());
-        uvs.resize(positions.size());
-        tiles.resize(positions.size(), UvRect::wholeAtlas());
-        Vec3 n = glm::normalize(glm::cross(corners[1] - corners[0], corners[2] - corners[0]));
-        if (!std::isfinite(n.x)) n = Vec3(0, 1, 0);
-        for (int i = 0; i < 4; ++i) {
-            positions.push_back(corners[i]);
-            normals.push_back(n);
-            colors.push_back({colours[i].r, colours[i].g, colours[i].b, colours[i].a});
-            uvs.push_back(repeats[i]);
-            tiles.push_back(uv);
-        }
-        for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(base + i);
+        texturedQuad(corners, colours, repeats, &uv);
     }
     ++version;
 }

@@ -69,6 +69,11 @@ struct Mesh {
                       const Color& foot, const Color& top, float fade = 0);
 
     static std::shared_ptr<Mesh> box(const Vec3& size, const Color& color = Color{});
+
+private:
+    // The four corners of a textured quad (normal from the first three), two triangles; with `tile`, the
+    // UVs count repeats of it.
+    void texturedQuad(const Vec3 (&p)[4], const Color (&c)[4], const Vec2 (&uv)[4], const UvRect* tile);
 };
 
 class MeshRenderer : public Component {

@@ -9,10 +9,6 @@ namespace platform::render {
 
 namespace {
 
-Color mix(const Color& a, const Color& b, float t) {
-    return Color::rgb(a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t);
-}
-
 // Bands of elevation, degrees: close together near the horizon, where the colour changes fastest.
 constexpr float kBands[] = {-90, -20, -6, -1.5f, 0, 2, 5, 10, 17, 27, 40, 58, 90};
 constexpr int kSegments = 32;
@@ -27,9 +23,10 @@ Vec3 direction(float elevation, float azimuth) {
 
 Color SkyDome::colorAt(const SceneLighting& l, Vec3 d) {
     const float up = d.y;
-    if (up >= 0) return mix(l.fogColor, l.skyZenith, std::pow(up, 0.55f));
+    if (up >= 0) return Color::mix(l.fogColor, l.skyZenith, std::pow(up, 0.55f));
     // Below the horizon: haze a little darker than the horizon (seen only past the city's edge).
-    return mix(l.fogColor, mix(l.fogColor, Color::rgb(0.5f, 0.5f, 0.5f), 0.25f), std::min(-up * 6.f, 1.f));
+    return Color::mix(l.fogColor, Color::mix(l.fogColor, Color::rgb(0.5f, 0.5f, 0.5f), 0.25f),
+                      std::min(-up * 6.f, 1.f));
 }
 
 const std::shared_ptr<Mesh>& SkyDome::mesh(const SceneLighting& l) {
@@ -78,7 +75,7 @@ const std::shared_ptr<Mesh>& SkyDome::mesh(const SceneLighting& l) {
                 const float a = 2 * float(M_PI) * float(s) / float(kSegments);
                 Vec3 d = glm::normalize(toSun * std::cos(angle) +
                                         (side * std::cos(a) + up * std::sin(a)) * std::sin(angle));
-                Color c = ring == 0 ? mix(disc, colorAt(l, d), 0.15f) : colorAt(l, d);
+                Color c = ring == 0 ? Color::mix(disc, colorAt(l, d), 0.15f) : colorAt(l, d);
                 rings[ring][s] = vertex(d * r, c);
             }
         }

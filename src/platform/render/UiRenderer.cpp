@@ -27,10 +27,6 @@ ui::Rect toPixels(const ui::Rect& r, float scale) {
     return {r.min * scale, r.size * scale};
 }
 
-Color tinted(Color c, float k) {
-    return {std::min(1.f, c.r * k), std::min(1.f, c.g * k), std::min(1.f, c.b * k), c.a};
-}
-
 }  // namespace
 
 UiRenderer::UiRenderer() = default;
@@ -129,11 +125,11 @@ void UiRenderer::drawImage(GameObject& o, const ui::Image& img, const ui::Rect& 
     Color c = img.color;
     if (auto* b = o.getComponent<ui::Button>(); b && b->enabled()) {
         if (!b->interactable)
-            c = tinted(c, 0.6f);
+            c = c.scaled(0.6f).clamped();
         else if (b->pressedVisual)
-            c = tinted(c, 0.75f);
+            c = c.scaled(0.75f).clamped();
         else if (b->hovered)
-            c = tinted(c, 1.15f);
+            c = c.scaled(1.15f).clamped();
     }
     float fill = std::clamp(img.fillAmount, 0.f, 1.f);
     if (fill <= 0 || c.a <= 0) return;

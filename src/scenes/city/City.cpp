@@ -36,15 +36,6 @@ Vec3 local(const Vec3& world) {
     return {world.x, world.y - kStreetHeight, world.z};
 }
 
-Color scaled(const Color& c, float k) {
-    return Color::rgb(c.r * k, c.g * k, c.b * k, c.a);
-}
-
-Color mixed(const Color& a, const Color& b, float t) {
-    return Color::rgb(a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
-                      a.a + (b.a - a.a) * t);
-}
-
 // A level textured rectangle at height y from `origin` over `along` and `side` (x, z), facing up.
 void groundRect(Mesh& m, Vec2 origin, Vec2 along, Vec2 side, float y, Vec2 tile, const UvRect& uv,
                 const Color& color) {
@@ -133,7 +124,7 @@ void blockEdge(Mesh& m, Vec2 a, Vec2 along, Vec2 inward, float paved, const City
         span = -along;
     }
     m.addTiledQuad({from.x, 0, from.y}, {span.x, 0, span.y}, {0, kKerbTop, 0}, {t.kerbSize.x, kKerbTop},
-                   t.kerb, scaled(kWhite, 0.8f), kWhite);
+                   t.kerb, kWhite.scaled(0.8f), kWhite);
     groundRect(m, a + inward * kKerbWidth, along, inward * (paved - kKerbWidth), kPavementTop, t.pavementSize,
                t.pavement, kWhite);
 }
@@ -162,7 +153,7 @@ std::shared_ptr<Mesh> groundMesh(const CityLayout& c, const CityTextures& t) {
                            kWhite);
             else
                 groundRect(*m, in0, {span.x, 0}, {0, span.y}, kPavementTop, {12, 12}, t.pavement,
-                           scaled(kWhite, 0.92f));
+                           kWhite.scaled(0.92f));
         }
     // Grass under it all, in tiles, so that the renderer can leave out the parts of the ground that are out
     // of sight; coarse out there, seen only beyond the walls. Last, so that within a cell the pavements
@@ -185,7 +176,7 @@ void addBuilding(Mesh& m, const Box& b, size_t index, const CityTextures& t) {
     const auto pick = std::uint32_t(index * 2654435761u) >> 16;
     const int style = b.size.y > 30 ? int(2 + (pick % 2)) : int(pick % CityTextures::kFacadeStyles);
     const FacadeStyle& f = t.facades[size_t(style)];
-    const Color wall = mixed(kWhite, b.color, f.tint);
+    const Color wall = Color::mix(kWhite, b.color, f.tint);
     const float y0 = c.y - h.y, top = c.y + h.y, ground = std::min(CityTextures::kGroundFloor, b.size.y);
     // Each face from its left foot seen from outside, along its width.
     const struct {
@@ -198,7 +189,7 @@ void addBuilding(Mesh& m, const Box& b, size_t index, const CityTextures& t) {
     };
     for (const auto& face : faces) {
         m.addTiledQuad(face.origin, face.across, {0, ground, 0}, f.groundSize, f.ground,
-                       scaled(wall, kFootDarkness), wall, kFootShade);
+                       wall.scaled(kFootDarkness), wall, kFootShade);
         if (b.size.y > ground)
             m.addTiledQuad(face.origin + Vec3(0, ground, 0), face.across, {0, b.size.y - ground, 0},
                            f.upperSize, f.upper, wall, wall);
@@ -206,7 +197,7 @@ void addBuilding(Mesh& m, const Box& b, size_t index, const CityTextures& t) {
     const Color roof = Color::rgb(0.85f, 0.85f, 0.85f);
     groundRect(m, {c.x - h.x, c.z - h.z}, {b.size.x, 0}, {0, b.size.z}, top, t.roofSize,
                t.roofs[index % CityTextures::kRoofs], roof);
-    const Color parapet = scaled(wall, 0.8f);
+    const Color parapet = wall.scaled(0.8f);
     const float ph = 0.7f, pt = 0.3f;
     m.addBox({c.x, top + ph * 0.5f, c.z + h.z - pt * 0.5f}, {b.size.x, ph, pt}, parapet);
     m.addBox({c.x, top + ph * 0.5f, c.z - h.z + pt * 0.5f}, {b.size.x, ph, pt}, parapet);
@@ -231,7 +222,7 @@ std::shared_ptr<Mesh> buildingFarMesh(const CityLayout& c) {
     auto m = std::make_shared<Mesh>();
     for (const Box& b : c.buildings) {
         Vec3 center = local(b.center);
-        m->addBox(center + Vec3(0, 0.35f, 0), b.size + Vec3(0, 0.7f, 0), scaled(b.color, 0.8f));
+        m->addBox(center + Vec3(0, 0.35f, 0), b.size + Vec3(0, 0.7f, 0), b.color.scaled(0.8f));
     }
     return m;
 }

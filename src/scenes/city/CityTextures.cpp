@@ -14,11 +14,6 @@ namespace {
 
 constexpr float kPxPerMetre = 128.f / 6.f;  // facades: one 128-texel tile is 6 m across
 
-Color scaled(const Color& c, float k) {
-    return Color::rgb(std::clamp(c.r * k, 0.f, 1.f), std::clamp(c.g * k, 0.f, 1.f),
-                      std::clamp(c.b * k, 0.f, 1.f), c.a);
-}
-
 // Fine grain over the whole picture: each texel's colour times 1 +- amount, plus a slower mottle that tiles
 // (periodic over the picture's width).
 void grain(Image& img, float amount, float mottle, int seed) {
@@ -33,7 +28,7 @@ void grain(Image& img, float amount, float mottle, int seed) {
 
 // Rows of `c` times `top` at y, falling by `drop` every `span` rows: glass lit by the sky from above.
 void shadeDown(Image& img, int x, int y, int w, int h, const Color& c, float top, float drop, float span) {
-    for (int j = 0; j < h; ++j) img.rect(x, y + j, w, 1, scaled(c, top - drop * (float(j) / span)));
+    for (int j = 0; j < h; ++j) img.rect(x, y + j, w, 1, c.scaled(top - drop * (float(j) / span)).clamped());
 }
 
 // A window: frame, glass lighter towards the top (the sky in it), a sill below.
@@ -43,7 +38,7 @@ void window(Image& img, int x, int y, int w, int h, const Color& frame, const Co
     // Mullion and transom.
     img.rect(x + w / 2, y, 1, h, frame);
     img.rect(x, y + h / 3, w, 1, frame);
-    img.rect(x - 2, y + h + 1, w + 4, 2, scaled(frame, 0.8f));
+    img.rect(x - 2, y + h + 1, w + 4, 2, frame.scaled(0.8f).clamped());
 }
 
 void bricks(Image& img, const Color& brick, const Color& mortar, int seed) {
@@ -52,7 +47,7 @@ void bricks(Image& img, const Color& brick, const Color& mortar, int seed) {
         for (int col = -1; col * 8 < img.width; ++col) {
             int x = col * 8 + (row % 2) * 4;
             float k = 0.88f + 0.24f * Image::hash(col, row, seed);
-            img.rect(x, row * 4, 7, 3, scaled(brick, k));
+            img.rect(x, row * 4, 7, 3, brick.scaled(k).clamped());
         }
 }
 
@@ -69,7 +64,7 @@ void door(Image& img, int x, int w, int h, const Color& frame, const Color& leaf
     const int y = img.height - h;
     img.rect(x - 2, y - 2, w + 4, h + 2, frame);
     img.rect(x, y, w, h, leaf);
-    img.rect(x + w / 2, y, 1, h, scaled(leaf, 0.6f));
+    img.rect(x + w / 2, y, 1, h, leaf.scaled(0.6f).clamped());
     img.rect(x + w - 4, y + h / 2, 2, 2, Color::rgb(0.85f, 0.8f, 0.5f));  // handle
 }
 
@@ -78,9 +73,9 @@ void shopFront(Image& img, const Color& band, const Color& awning, const Color& 
     const int h = img.height;
     img.rect(0, h - 62, 128, 10, band);
     for (int x = 0; x < 128; x += 16) img.rect(x, h - 52, 8, 8, awning);
-    img.rect(0, h - 52, 128, 1, scaled(awning, 0.7f));
+    img.rect(0, h - 52, 128, 1, awning.scaled(0.7f).clamped());
     window(img, 6, h - 40, 74, 34, Color::rgb(0.2f, 0.2f, 0.22f), glass);
-    door(img, 92, 22, 38, Color::rgb(0.2f, 0.2f, 0.22f), scaled(glass, 1.1f));
+    door(img, 92, 22, 38, Color::rgb(0.2f, 0.2f, 0.22f), glass.scaled(1.1f).clamped());
     img.rect(0, h - 4, 128, 4, Color::rgb(0.35f, 0.34f, 0.33f));  // plinth
 }
 
@@ -135,7 +130,7 @@ void paintGlassGround(Image& img) {
         if (i == 3 || i == 4) continue;
         window(img, i * 16 + 1, h - 62, 14, 58, Color::rgb(0.55f, 0.58f, 0.62f), kGlass);
     }
-    door(img, 49, 30, 50, Color::rgb(0.55f, 0.58f, 0.62f), scaled(kGlass, 1.2f));
+    door(img, 49, 30, 50, Color::rgb(0.55f, 0.58f, 0.62f), kGlass.scaled(1.2f).clamped());
     img.rect(40, h - 62, 48, 8, Color::rgb(0.15f, 0.17f, 0.2f));  // canopy
     grain(img, 0.01f, 0.03f, 32);
 }
@@ -193,7 +188,7 @@ void paintPavement(Image& img) {
     for (int j = 0; j < 4; ++j)
         for (int i = 0; i < 4; ++i) {
             float k = 0.92f + 0.14f * Image::hash(i, j, 71);
-            img.rect(i * 32 + 1, j * 32 + 1, 31, 31, scaled(Color::rgb(0.64f, 0.63f, 0.60f), k));
+            img.rect(i * 32 + 1, j * 32 + 1, 31, 31, Color::rgb(0.64f, 0.63f, 0.60f).scaled(k).clamped());
         }
     grain(img, 0.05f, 0.04f, 72);
 }

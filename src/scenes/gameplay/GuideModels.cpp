@@ -56,10 +56,6 @@ void prism(Mesh& m, const std::vector<Vec2>& outline, float y0, float y1, const 
     }
 }
 
-Color darker(const Color& c, float k) {
-    return Color::rgb(c.r * k, c.g * k, c.b * k, c.a);
-}
-
 }  // namespace
 
 std::shared_ptr<Mesh> wayPointArrowMesh() {
@@ -68,13 +64,13 @@ std::shared_ptr<Mesh> wayPointArrowMesh() {
     const float headBase = -0.05f, tip = 0.85f, halfHead = 0.55f, halfShaft = 0.19f, tail = -0.85f;
     const float thick = 0.16f;
     prism(*m, {{-halfHead, headBase}, {halfHead, headBase}, {0, tip}}, -thick / 2, thick / 2, kArrowHead,
-          darker(kArrowHead, 0.7f));
+          kArrowHead.scaled(0.7f));
     prism(*m,
           {{-halfShaft, tail},
            {halfShaft, tail},
            {halfShaft, headBase + 0.01f},
            {-halfShaft, headBase + 0.01f}},
-          -thick / 2, thick / 2, kArrowShaft, darker(kArrowShaft, 0.7f));
+          -thick / 2, thick / 2, kArrowShaft, kArrowShaft.scaled(0.7f));
     // The rim: the same outline 15 % larger, dark, just behind.
     const Color rim = Color::rgb(0.12f, 0.08f, 0.02f);
     const float k = 1.15f, r0 = -thick / 2 - 0.07f, r1 = -thick / 2 - 0.01f;

@@ -28,10 +28,6 @@ constexpr Color kGold = Color::rgb(0.95f, 0.78f, 0.25f);
 constexpr Color kDark = Color::rgb(0.16f, 0.16f, 0.18f);
 constexpr Color kHedge = Color::rgb(0.20f, 0.45f, 0.20f);
 
-Color shade(const Color& c, float k) {
-    return Color::rgb(c.r * k, c.g * k, c.b * k);
-}
-
 // Adds parts in the lot's frame and keeps the model's solids, height and sign in step with them.
 struct Builder {
     PlaceModel& out;
@@ -116,7 +112,7 @@ void house(Builder& b, const PlaceLook& look, Vec2 lot) {
     const float w = std::min(lot.x - 3, 11.f), d = std::min(lot.y - 4, 8.f), h = 5.6f, front = -3.f;
     const Vec3 lo(-w * 0.5f, 0, front - d), hi(w * 0.5f, h, front);
     b.box((lo + hi) * 0.5f, hi - lo, look.wall, true);
-    b.box({0, 0.15f, front - d * 0.5f}, {w + 0.3f, 0.3f, d + 0.3f}, shade(look.wall, 0.7f));  // plinth
+    b.box({0, 0.15f, front - d * 0.5f}, {w + 0.3f, 0.3f, d + 0.3f}, look.wall.scaled(0.7f));  // plinth
     b.roofAlongX(lo.x, hi.x, lo.z, hi.z, h, 2.8f, Color::rgb(0.62f, 0.22f, 0.16f), look.wall);
     b.box({w * 0.25f, h + 2.4f, front - d * 0.3f}, {0.7f, 2.2f, 0.7f}, Color::rgb(0.45f, 0.3f, 0.25f));
     // Door and porch roof, windows with white frames.
@@ -144,14 +140,14 @@ void office(Builder& b, const PlaceLook& look, Vec2 lot) {
     for (float y = 4.5f; y < h; y += 3.6f)
         b.box({0, y, front - d * 0.5f}, {w + 0.2f, 0.35f, d + 0.2f}, kFrame);
     for (float x = lo.x + 1.8f; x < hi.x - 0.5f; x += 1.8f)
-        b.box({x, h * 0.5f + 2.2f, front + 0.06f}, {0.14f, h - 4.4f, 0.12f}, shade(kFrame, 0.85f));
+        b.box({x, h * 0.5f + 2.2f, front + 0.06f}, {0.14f, h - 4.4f, 0.12f}, kFrame.scaled(0.85f));
     for (float z = lo.z + 1.8f; z < hi.z - 0.5f; z += 1.8f)
         for (float x : {hi.x + 0.06f, lo.x - 0.06f})
-            b.box({x, h * 0.5f + 2.2f, z}, {0.12f, h - 4.4f, 0.14f}, shade(kFrame, 0.85f));
+            b.box({x, h * 0.5f + 2.2f, z}, {0.12f, h - 4.4f, 0.14f}, kFrame.scaled(0.85f));
     // Lobby of dark glass under a canopy, a crown on the roof.
     b.face({lo.x + 1, 0, front + 0.03f}, {w - 2, 0, 0}, {0, 4, 0}, kDark);
     b.box({0, 4.3f, front + 1.2f}, {8, 0.4f, 2.4f}, Color::rgb(0.75f, 0.76f, 0.78f));
-    b.box({0, h + 1.5f, front - d * 0.5f}, {w * 0.7f, 3, d * 0.7f}, shade(look.wall, 0.75f));
+    b.box({0, h + 1.5f, front - d * 0.5f}, {w * 0.7f, 3, d * 0.7f}, look.wall.scaled(0.75f));
     b.box({w * 0.2f, h + 5, front - d * 0.5f}, {0.2f, 5, 0.2f}, kDark);  // mast
     b.sign(look, {0, 5.2f, front + 0.2f}, 7, 1.3f);
     addSign(b.signs, look.text, {0, h - 2.5f, front + 0.2f}, w * 0.8f, 2.6f, {look.board, look.letters});
@@ -167,9 +163,9 @@ void school(Builder& b, const PlaceLook& look, Vec2 lot) {
     b.windows(lo, hi + Vec3(0, 0, 0.01f), 3.2f, 2.4f, {1.5f, 1.25f}, kGlass, 1.12f);
     // The entrance block: taller, gabled, a clock in the gable, the sign over the doors.
     const float ew = 7, eh = 10.5f;
-    b.box({0, eh * 0.5f, front + 0.6f - d * 0.5f}, {ew, eh, d + 1.2f}, shade(look.wall, 1.08f), true);
+    b.box({0, eh * 0.5f, front + 0.6f - d * 0.5f}, {ew, eh, d + 1.2f}, look.wall.scaled(1.08f), true);
     b.roofAlongX(-ew * 0.5f, ew * 0.5f, front - d, front + 1.2f, eh, 2.6f, Color::rgb(0.3f, 0.3f, 0.34f),
-                 shade(look.wall, 1.08f));
+                 look.wall.scaled(1.08f));
     b.disc({0, eh - 1.6f, front + 1.22f}, 1.1f, 0.1f, kFrame);
     b.box({0, eh - 1.3f, front + 1.36f}, {0.1f, 0.75f, 0.04f}, kDark);
     b.box({0.25f, eh - 1.6f, front + 1.36f}, {0.55f, 0.1f, 0.04f}, kDark);
@@ -214,9 +210,9 @@ void hotel(Builder& b, const PlaceLook& look, Vec2 lot) {
     for (float y = 4.3f; y < h - 1; y += 3.2f)
         for (float x = lo.x + 1.3f; x < hi.x - 1; x += 2.6f) {
             b.box({x, y, front + 0.45f}, {1.9f, 0.15f, 0.9f}, kFrame);
-            b.box({x, y + 0.5f, front + 0.87f}, {1.9f, 0.85f, 0.06f}, shade(kFrame, 0.8f));
+            b.box({x, y + 0.5f, front + 0.87f}, {1.9f, 0.85f, 0.06f}, kFrame.scaled(0.8f));
         }
-    b.box({0, h + 0.6f, front - d * 0.5f}, {w + 0.4f, 1.2f, d + 0.4f}, shade(look.wall, 0.6f));
+    b.box({0, h + 0.6f, front - d * 0.5f}, {w + 0.4f, 1.2f, d + 0.4f}, look.wall.scaled(0.6f));
     b.face({-2, 0, front + 0.03f}, {4, 0, 0}, {0, 3, 0}, Color::rgb(0.75f, 0.6f, 0.3f));
     b.box({0, 3.5f, front + 1.4f}, {6, 0.3f, 2.8f}, kGold);
     for (float x : {-2.7f, 2.7f}) b.box({x, 1.7f, front + 2.6f}, {0.2f, 3.4f, 0.2f}, kGold);
@@ -234,20 +230,20 @@ void bank(Builder& b, const PlaceLook& look, Vec2 lot) {
     for (int s = 0; s < 3; ++s) {
         const float deep = 4.0f - 0.7f * float(s), top = 0.3f * float(s + 1);
         b.box({0, top * 0.5f, front + deep * 0.5f}, {w - 0.5f * float(s), top, deep},
-              shade(look.wall, 0.92f));
+              look.wall.scaled(0.92f));
     }
     const float colZ = front + 1.6f, colBase = 0.9f, colH = 5.9f;
     for (int i = 0; i < 6; ++i) {
         float x = -w * 0.5f + 1.2f + (w - 2.4f) * float(i) / 5.f;
-        b.body.addCylinder({x, colBase, colZ}, 0.42f, colH, shade(look.wall, 1.05f), 12);
+        b.body.addCylinder({x, colBase, colZ}, 0.42f, colH, look.wall.scaled(1.05f), 12);
         b.out.solids.emplace_back(Vec3(x, colBase + colH * 0.5f, colZ), Vec3(0.84f, colH, 0.84f));
     }
     const float top = colBase + colH;
     b.box({0, top + 0.6f, (lo.z + hi.z) * 0.5f}, {w + 0.4f, 1.2f, hi.z - lo.z + 0.6f},
-          shade(look.wall, 1.05f));
+          look.wall.scaled(1.05f));
     b.roofAlongZ(-w * 0.5f - 0.2f, w * 0.5f + 0.2f, lo.z - 0.3f, colZ + 0.8f, top + 1.2f, 2.2f,
-                 shade(look.wall, 0.8f), shade(look.wall, 1.05f));
-    b.box({0, top + 0.6f, colZ}, {w + 0.4f, 1.2f, 1.6f}, shade(look.wall, 1.05f));
+                 look.wall.scaled(0.8f), look.wall.scaled(1.05f));
+    b.box({0, top + 0.6f, colZ}, {w + 0.4f, 1.2f, 1.6f}, look.wall.scaled(1.05f));
     b.face({-1.3f, colBase, front + 0.03f}, {2.6f, 0, 0}, {0, 3.6f, 0}, Color::rgb(0.2f, 0.25f, 0.22f));
     b.windows({lo.x, colBase, lo.z}, {hi.x, h, hi.z}, 10, 3.6f, {1.2f, 2.8f}, kGlass, 1.2f);
     b.sign(look, {0, top + 0.6f, colZ + 0.81f}, std::min(7.f, w * 0.5f), 1.0f);
