@@ -7,9 +7,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <deque>
+#include <thread>
 #include <vector>
 
 #include "platform/Engine.h"
+#include "platform/FramePacer.h"
 #include "platform/Log.h"
 #include "platform/render/RenderScale.h"
 #include "platform/render/SceneRenderer.h"
@@ -405,11 +407,11 @@ int Window::run(const RunLimits& limits) {
     long frames = 0;
     double accumulator = dt;  // the first pass runs a simulation frame at once
     auto last = Clock::now();
-    const auto period = std::chrono::duration<double>(m.cap > 0 ? 1.0 / m.cap : 0.0);
+    FramePacer pacer(m.cap);
     while (!engine.quitRequested()) {
-        auto frameStart = Clock::now();
-        double real = std::chrono::duration<double>(frameStart - last).count();
-        last = frameStart;
+        auto now = Clock::now();
+        double real = std::chrono::duration<double>(now - last).count();
+        last = now;
         // A long stall (a debugger, a dragged window) costs a jump, not a spiral of catch-up frames.
         accumulator += std::min(real, engine.config().maxFrameTime);
         m.pollEvents();
@@ -426,11 +428,8 @@ int Window::run(const RunLimits& limits) {
         m.present();
         if (stop) break;
         // Pace to the cap when the swap did not wait for the display.
-        auto spent = Clock::now() - frameStart;
-        if (spent < period) {
-            auto rest = std::chrono::duration_cast<std::chrono::microseconds>(period - spent);
-            if (rest.count() > 500) SDL_Delay(Uint32(rest.count() / 1000));
-        }
+        auto wait = pacer.frameEnded(Clock::now());
+        if (wait > std::chrono::microseconds(200)) std::this_thread::sleep_for(wait);
     }
     return 0;
 }
