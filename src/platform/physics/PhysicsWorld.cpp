@@ -77,7 +77,7 @@ struct PhysicsWorld::Impl {
         btRigidBody* body() const { return static_cast<btRigidBody*>(collisionObject.get()); }
     };
 
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{poolSizes()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btGhostPairCallback ghostCallback;
@@ -95,6 +95,15 @@ struct PhysicsWorld::Impl {
     std::set<std::pair<std::uint64_t, std::uint64_t>> previousPairs;
     std::map<int, std::function<void(float)>> stepListeners;
     Vec3 origin{0, 0, 0};
+
+    // Bullet's default pools hold 4096 contact manifolds and as many pair algorithms, 4.4 MB made up front; a
+    // ride has a few dozen touching pairs at once. Past the pools Bullet allocates as it goes.
+    static btDefaultCollisionConstructionInfo poolSizes() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 256;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+        return info;
+    }
 
     Impl() { broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostCallback); }
     ~Impl() {

@@ -1,11 +1,13 @@
 #include "platform/render/Font.h"
 
+#include <fcntl.h>
 #include <stb_truetype.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "platform/Assets.h"
 #include "platform/Log.h"
@@ -13,9 +15,29 @@
 
 namespace platform::render {
 
+// The font file mapped, not read: the glyphs a game uses touch a small part of it, and only that part is
+// resident (a read copy held the whole 1.5 MB of the two faces).
 struct Font::Face {
-    std::vector<unsigned char> data;
+    const unsigned char* data = nullptr;
+    size_t size = 0;
     stbtt_fontinfo info{};
+
+    bool map(const std::string& path) {
+        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return false;
+        struct stat st {};
+        void* p = ::fstat(fd, &st) == 0 && st.st_size > 0
+                      ? ::mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0)
+                      : MAP_FAILED;
+        ::close(fd);
+        if (p == MAP_FAILED) return false;
+        data = static_cast<const unsigned char*>(p);
+        size = size_t(st.st_size);
+        return true;
+    }
+    ~Face() {
+        if (data) ::munmap(const_cast<unsigned char*>(data), size);
+    }
 };
 
 namespace {
@@ -45,11 +67,8 @@ bool Font::load() {
     for (int i = 0; i < 2; ++i) {
         std::string path = locate(files[i]);
         if (path.empty()) continue;
-        std::ifstream in(path, std::ios::binary);
         auto f = std::make_unique<Face>();
-        f->data.assign(std::istreambuf_iterator<char>(in), {});
-        if (f->data.empty() ||
-            !stbtt_InitFont(&f->info, f->data.data(), stbtt_GetFontOffsetForIndex(f->data.data(), 0)))
+        if (!f->map(path) || !stbtt_InitFont(&f->info, f->data, stbtt_GetFontOffsetForIndex(f->data, 0)))
             continue;
         faces[i] = std::move(f);
     }

@@ -51,6 +51,10 @@ void OffscreenTarget::release() {
 
 void OffscreenTarget::begin(int width, int height) {
     if (width != w || height != h || !framebuffer) {
+        // A software rasteriser frees the old target only once the frames drawing into it are done: without
+        // waiting, two sizes were held at once at each step of the scale (12.6 MB at 95 % and 90 %, the
+        // largest share of the driver's memory in a windowed ride). The scale steps a few times a minute.
+        if (framebuffer) glFinish();
         release();
         glGenTextures(1, &color);
         glBindTexture(GL_TEXTURE_2D, color);
