@@ -176,6 +176,21 @@ const Engine::Lookup& Engine::lookup(std::unordered_map<std::string, Lookup>& ca
     return l;
 }
 
+const std::vector<void*>& Engine::componentsOf(std::type_index type, void* (*cast)(Component&)) const {
+    TypeLookup& l = byType[type];
+    auto version = objectsVersion();
+    if (l.version != version || l.componentSerial != componentSerial) {
+        l.version = version;
+        l.componentSerial = componentSerial;
+        l.components.clear();
+        forEachLiveObject([&](GameObject* o) {
+            for (const auto& c : o->components())
+                if (void* t = cast(*c)) l.components.push_back(t);
+        });
+    }
+    return l.components;
+}
+
 std::vector<GameObject*> Engine::findGameObjectsWithTag(const std::string& tag) const {
     std::vector<GameObject*> out;
     for (const Weak<GameObject>& w : lookup(byTag, tag, &GameObject::tag).objects)
@@ -380,6 +395,7 @@ void Engine::stopObserving(int id) {
 }
 
 void Engine::componentAdded(Component& component) {
+    ++componentSerial;
     for (size_t i = 0; i < objectObservers.size(); ++i)
         if (objectObservers[i].second.componentAdded) objectObservers[i].second.componentAdded(component);
 }

@@ -148,6 +148,12 @@ public:
     // is seen from the next creation or destruction on.
     // Every live object in scene order (active scene first, then kept objects), active or not.
     std::vector<GameObject*> allObjects() const;
+    // Every component of type T on live objects, active or not, in the same order. Remembered like the
+    // lookups by name and tag and also until a component is added, so that what asks every frame (the UI for
+    // its canvases, several times a frame; the minimap for its items) reads a short list, not every object of
+    // the city.
+    template <class T>
+    std::vector<T*> componentsOfType() const;
 
     // Scenes (SceneManager forwards here).
     void loadScene(int index);
@@ -195,6 +201,12 @@ private:
         std::vector<Weak<GameObject>> objects;  // in scene order, active or not
     };
     std::array<std::uint64_t, 3> objectsVersion() const;
+    struct TypeLookup {
+        std::array<std::uint64_t, 3> version{};
+        std::uint64_t componentSerial = 0;
+        std::vector<void*> components;  // each already cast to the type asked for
+    };
+    const std::vector<void*>& componentsOf(std::type_index type, void* (*cast)(Component&)) const;
     const Lookup& lookup(std::unordered_map<std::string, Lookup>& cache, const std::string& key,
                          std::string GameObject::*field) const;
 
@@ -224,12 +236,24 @@ private:
     std::vector<std::pair<int, ObjectObserver>> objectObservers;
     std::uint64_t structureSerial = 0;  // bumped by destruction, kept-object moves and scene switches
     mutable std::unordered_map<std::string, Lookup> byName, byTag;
+    std::uint64_t componentSerial = 0;  // bumped by every component added
+    mutable std::unordered_map<std::type_index, TypeLookup> byType;
     int nextId = 1;
     bool quitFlag = false;
     bool shutDown = false;
     bool progressSaved = true;
     Engine* previous = nullptr;
 };
+
+template <class T>
+std::vector<T*> Engine::componentsOfType() const {
+    const std::vector<void*>& found =
+        componentsOf(typeid(T), [](Component& c) -> void* { return dynamic_cast<T*>(&c); });
+    std::vector<T*> out;
+    out.reserve(found.size());
+    for (void* c : found) out.push_back(static_cast<T*>(c));
+    return out;
+}
 
 inline Engine& engine() {
     return Engine::current();

@@ -40,35 +40,41 @@ float largestScale(const Mat4& m) {
 
 }  // namespace
 
+void SceneRenderer::pose(GameObject& o) {
+    Pose& p = poses[&o];
+    bool same = p.token.lock() == o.lifeToken();
+    if (same && p.frame == snapshotFrame) return;  // met already this frame, through another component
+    Vec3 pos = o.transform().position();
+    Quat rot = o.transform().rotation();
+    if (same && p.frame == snapshotFrame - 1) {
+        p.prevPos = p.pos;
+        p.prevRot = p.rot;
+    } else {
+        p.prevPos = pos;
+        p.prevRot = rot;
+    }
+    p.token = o.lifeToken();
+    p.pos = pos;
+    p.rot = rot;
+    p.frame = snapshotFrame;
+}
+
 void SceneRenderer::snapshot(Engine& engine) {
     ++snapshotFrame;
     const float dt = float(engine.time().deltaTime);
-    for (GameObject* o : engine.allObjects()) {
-        if (!o->activeInHierarchy()) continue;
-        auto* bike = o->getComponent<MotorbikeController>();
-        if (!o->getComponent<MeshRenderer>() && !o->getComponent<Camera>() && !bike) continue;
-        if (bike) {
-            Bike& b = bikes[o];
-            if (b.token.lock() != o->lifeToken()) b = Bike{o->lifeToken()};
-            b.wheelAngle =
-                std::fmod(b.wheelAngle + bike->forwardSpeed() * dt / kWheelRadius, 2 * float(M_PI));
-        }
-        Pose& p = poses[o];
-        bool same = p.token.lock() == o->lifeToken();
-        Vec3 pos = o->transform().position();
-        Quat rot = o->transform().rotation();
-        if (same && p.frame == snapshotFrame - 1) {
-            p.prevPos = p.pos;
-            p.prevRot = p.rot;
-        } else {
-            p.prevPos = pos;
-            p.prevRot = rot;
-        }
-        p.token = o->lifeToken();
-        p.pos = pos;
-        p.rot = rot;
-        p.frame = snapshotFrame;
+    // Only what draws or looks: the lists of the engine's components, not a walk of every object.
+    for (MotorbikeController* bike : engine.componentsOfType<MotorbikeController>()) {
+        GameObject* o = &bike->gameObject();
+        if (!o->activeInHierarchy() || o->getComponent<MotorbikeController>() != bike) continue;
+        Bike& b = bikes[o];
+        if (b.token.lock() != o->lifeToken()) b = Bike{o->lifeToken()};
+        b.wheelAngle = std::fmod(b.wheelAngle + bike->forwardSpeed() * dt / kWheelRadius, 2 * float(M_PI));
+        pose(*o);
     }
+    for (MeshRenderer* mr : engine.componentsOfType<MeshRenderer>())
+        if (mr->gameObject().activeInHierarchy()) pose(mr->gameObject());
+    for (Camera* c : engine.componentsOfType<Camera>())
+        if (c->gameObject().activeInHierarchy()) pose(c->gameObject());
     if (snapshotFrame % 120 == 0) {
         std::erase_if(poses, [](auto& e) { return e.second.token.expired(); });
         std::erase_if(bikes, [](auto& e) { return e.second.token.expired(); });
@@ -126,13 +132,11 @@ void SceneRenderer::build(Engine& engine, float alpha, DrawList& list) {
     frustum[5] = t[3] - t[2];
     for (Vec4& p : frustum) p /= glm::length(Vec3(p));
 
-    std::vector<GameObject*> objects = engine.allObjects();
     // This frame's bikes: lean (applied in the bike's frame) and steering angle.
     std::unordered_map<const GameObject*, Bike*> riding;
-    for (GameObject* o : objects) {
-        if (!o->activeInHierarchy()) continue;
-        auto* c = o->getComponent<MotorbikeController>();
-        if (!c) continue;
+    for (MotorbikeController* c : engine.componentsOfType<MotorbikeController>()) {
+        GameObject* o = &c->gameObject();
+        if (!o->activeInHierarchy() || o->getComponent<MotorbikeController>() != c) continue;
         Bike& b = bikes[o];
         if (b.token.lock() != o->lifeToken()) b = Bike{o->lifeToken()};
         // The kit leans its body part itself; a bike without one gets the lean here.
@@ -142,13 +146,16 @@ void SceneRenderer::build(Engine& engine, float alpha, DrawList& list) {
         riding[o] = &b;
     }
 
-    for (GameObject* o : objects) {
-        if (!o->activeInHierarchy()) continue;
-        if (auto* s = o->getComponent<BlobShadow>(); s && s->enabled())
+    for (BlobShadow* s : engine.componentsOfType<BlobShadow>()) {
+        GameObject* o = &s->gameObject();
+        if (o->activeInHierarchy() && s->enabled() && o->getComponent<BlobShadow>() == s)
             shadows.push_back(
                 {shadowMatrix(*o, *s, alpha, l.sunDirection), std::clamp(s->darkness, 0.f, 1.f)});
-        auto* mr = o->getComponent<MeshRenderer>();
-        if (!mr || !mr->enabled() || !mr->mesh) continue;
+    }
+    for (MeshRenderer* mr : engine.componentsOfType<MeshRenderer>()) {
+        GameObject* o = &mr->gameObject();
+        if (!o->activeInHierarchy() || !mr->enabled() || !mr->mesh || o->getComponent<MeshRenderer>() != mr)
+            continue;
         // The nearest enclosing bike, if any.
         GameObject* bikeObject = nullptr;
         for (GameObject* a = o; a && !bikeObject; a = a->parent())

@@ -36,11 +36,8 @@ public:
     // Every component of type T on live objects of the running engine, in scene order.
     template <class T>
     static std::vector<T*> all() {
-        std::vector<T*> out;
-        if (!Engine::exists()) return out;
-        for (GameObject* o : Engine::current().allObjects())
-            for (T* c : o->getComponents<T>()) out.push_back(c);
-        return out;
+        if (!Engine::exists()) return {};
+        return Engine::current().componentsOfType<T>();
     }
 };
 
