@@ -320,3 +320,27 @@ TEST_F(LifecycleTest, LookUpsByNameAndTagFollowCreationDestructionAndActivation)
     GameObject* again = engine.activeScene()->createObject("T1");  // may reuse the freed address
     EXPECT_EQ(find("T1"), again);
 }
+
+TEST_F(LifecycleTest, ComponentsByTypeFollowAdditionsDestructionKeptObjectsAndSceneSwitches) {
+    engine.setBuildList({[](Scene& s) { s.createObject("A")->addComponent<Quiet>(); },
+                         [](Scene& s) { s.createObject("B")->addComponent<Quiet>(); }});
+    engine.loadFirstScene(0);
+    auto names = [&] {
+        std::vector<std::string> out;
+        for (Quiet* q : engine.componentsOfType<Quiet>()) out.push_back(q->gameObject().name);
+        return out;
+    };
+    EXPECT_EQ(names(), (std::vector<std::string>{"A"}));
+    GameObject* a = find("A");
+    GameObject* c = engine.activeScene()->createObject("C");
+    EXPECT_EQ(names(), (std::vector<std::string>{"A"})) << "an object without one";
+    c->addComponent<Quiet>();
+    a->addComponent<Quiet>();
+    EXPECT_EQ(names(), (std::vector<std::string>{"A", "A", "C"})) << "added to a listed object and to a new one";
+    dontDestroyOnLoad(c);
+    destroyImmediate(a);
+    EXPECT_EQ(names(), (std::vector<std::string>{"C"}));
+    engine.loadScene(1);
+    engine.runFrames(2);
+    EXPECT_EQ(names(), (std::vector<std::string>{"B", "C"})) << "the new scene's first, then the kept one";
+}
