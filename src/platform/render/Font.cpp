@@ -127,16 +127,22 @@ const Font::Glyph& Font::glyph(bool bold, int px, std::uint32_t cp) {
 float Font::advance(bool bold, int px, std::uint32_t cp) {
     Face* f = face(bold);
     if (!f) return 0;
-    int adv = 0, lsb = 0;
-    stbtt_GetCodepointHMetrics(&f->info, int(cp), &adv, &lsb);
-    return float(adv) * stbtt_ScaleForMappingEmToPixels(&f->info, float(px));
+    auto [it, added] = advances.try_emplace((std::uint64_t(f == faces[1].get()) << 63) | cp, 0);
+    if (added) {
+        int lsb = 0;
+        stbtt_GetCodepointHMetrics(&f->info, int(cp), &it->second, &lsb);
+    }
+    return float(it->second) * stbtt_ScaleForMappingEmToPixels(&f->info, float(px));
 }
 
 float Font::kerning(bool bold, int px, std::uint32_t a, std::uint32_t b) {
     Face* f = face(bold);
     if (!f) return 0;
-    return float(stbtt_GetCodepointKernAdvance(&f->info, int(a), int(b))) *
-           stbtt_ScaleForMappingEmToPixels(&f->info, float(px));
+    // Code points take 21 bits: both fit beside the face's bit.
+    auto [it, added] = kerns.try_emplace(
+        (std::uint64_t(f == faces[1].get()) << 63) | (std::uint64_t(a & 0x1fffff) << 21) | (b & 0x1fffff), 0);
+    if (added) it->second = stbtt_GetCodepointKernAdvance(&f->info, int(a), int(b));
+    return float(it->second) * stbtt_ScaleForMappingEmToPixels(&f->info, float(px));
 }
 
 Font::Metrics Font::metrics(bool bold, int px) {

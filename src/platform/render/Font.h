@@ -54,6 +54,9 @@ private:
     std::unique_ptr<Face> faces[2];
     std::unordered_map<std::uint64_t, Glyph> cache;  // glyphs placed in the atlas's current generation
     int cacheGeneration = 0;
+    // In font units, by face and code point (pair): looked up in the font's tables on first use only, as
+    // every label is measured and laid out again each frame.
+    std::unordered_map<std::uint64_t, int> advances, kerns;
 };
 
 }  // namespace platform::render
