@@ -1,8 +1,8 @@
-#include "platform/FramePacer.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "platform/FramePacer.h"
 
 namespace {
 

@@ -336,7 +336,8 @@ TEST_F(LifecycleTest, ComponentsByTypeFollowAdditionsDestructionKeptObjectsAndSc
     EXPECT_EQ(names(), (std::vector<std::string>{"A"})) << "an object without one";
     c->addComponent<Quiet>();
     a->addComponent<Quiet>();
-    EXPECT_EQ(names(), (std::vector<std::string>{"A", "A", "C"})) << "added to a listed object and to a new one";
+    EXPECT_EQ(names(), (std::vector<std::string>{"A", "A", "C"}))
+        << "added to a listed object and to a new one";
     dontDestroyOnLoad(c);
     destroyImmediate(a);
     EXPECT_EQ(names(), (std::vector<std::string>{"C"}));

@@ -5,7 +5,8 @@
 namespace platform {
 
 FramePacer::FramePacer(double cap) {
-    if (cap > 0) period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / cap));
+    if (cap > 0)
+        period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / cap));
 }
 
 FramePacer::Clock::duration FramePacer::frameEnded(Clock::time_point now) {

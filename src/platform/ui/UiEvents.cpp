@@ -31,7 +31,8 @@ std::vector<GameObject*> drawOrder() {
     std::vector<std::pair<int, GameObject*>> canvases;
     if (!Engine::exists()) return {};
     for (Canvas* c : Engine::current().componentsOfType<Canvas>())
-        if (GameObject* o = &c->gameObject(); o->activeInHierarchy() && c->enabled() && o->getComponent<Canvas>() == c)
+        if (GameObject* o = &c->gameObject();
+            o->activeInHierarchy() && c->enabled() && o->getComponent<Canvas>() == c)
             canvases.push_back({c->sortOrder, o});
     std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.first < b.first; });
     std::vector<GameObject*> out;
