@@ -253,6 +253,43 @@ TEST_F(DrawListTest, RepeatedPropsAreOneInstancedCallEachCulledByCell) {
     EXPECT_EQ(treeZ, (std::vector<float>{20, 30, 100}));
 }
 
+TEST_F(DrawListTest, CopiesOfOneMeshAtTheirOwnPlacesAreOneInstancedCall) {
+    // Three cars of one model, one more of it mirrored, one painted over in another colour, a building.
+    start([](Scene& s) {
+        auto car = Mesh::box({2, 1.5f, 4});
+        auto add = [&](Vec3 at, Color color, float mirror) {
+            GameObject* o = s.createObject("Car");
+            o->transform().setPosition(at);
+            o->transform().localScale = {mirror, 1, 1};
+            auto* r = o->addComponent<MeshRenderer>();
+            r->mesh = car;
+            r->color = color;
+        };
+        const Color white = Color::rgb(1, 1, 1);
+        add({0, 0, 40}, white, 1);
+        add({3, 0, 80}, white, 1);
+        add({-3, 0, 60}, white, 1);
+        add({0, 0, 50}, white, -1);
+        add({0, 0, 70}, Color::rgb(0.9f, 0.2f, 0.2f), 1);
+        building(s, {0, 0, 30});
+    });
+    const auto& calls = draw();
+    std::vector<int> instances;
+    for (const auto& c : calls) instances.push_back(c.instances);
+    EXPECT_EQ(instances, (std::vector<int>{0, 3, 0, 0}))
+        << "the building, the three (at the nearest one's place), "
+           "the mirrored one, the red one";
+    ASSERT_EQ(list.items.size(), 4u);
+    const render::DrawItem& cars = list.items[1];
+    EXPECT_EQ(cars.model, Mat4(1)) << "each copy's place is its own";
+    std::vector<float> z;
+    for (int i = 0; i < cars.instanceCount; ++i)
+        z.push_back(list.placements[size_t(cars.firstInstance + i)].model[3].z);
+    EXPECT_EQ(z, (std::vector<float>{40, 60, 80})) << "front to back";
+    EXPECT_EQ(calls[1].triangles, 3 * 12);
+    EXPECT_EQ(list.stats.triangles, 6 * 12);
+}
+
 // Every triangle's corners run counter-clockwise seen from the side its vertex normals face.
 void expectWoundByNormals(const Mesh& m, const std::string& what) {
     int wrong = 0, checked = 0;

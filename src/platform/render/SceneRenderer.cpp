@@ -213,12 +213,70 @@ void SceneRenderer::build(Engine& engine, float alpha, DrawList& list) {
     });
     std::sort(split, list.items.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.sortKey < b.sortKey; });
+    mergeCopies(list);
     if (l.skyDome) addSky(cam->farClip, list);
     times.cullMs = msSince(t1);
     if (builds % 120 == 0) {
         cache.collect();
         std::erase_if(instanced, [](auto& e) { return e.second.owner.expired(); });
     }
+}
+
+void SceneRenderer::mergeCopies(DrawList& list) {
+    // Opaque copies of one mesh at different places (the street's cars of a model, the walkers' heads and
+    // limbs) go as one instanced call at the nearest one's place in the order: each call costs the driver
+    // far more than its few hundred triangles do. A mirrored copy keeps its own call (its winding turns).
+    struct Key {
+        const PreparedMesh* mesh;
+        int first, count;
+        bool underlay;
+        bool operator==(const Key&) const = default;
+    };
+    std::vector<std::pair<Key, size_t>> groups;  // a key and the index of its first item, in order
+    std::vector<int> groupOf(list.opaqueCount, -1);
+    std::vector<int> members;
+    for (size_t i = 0; i < list.opaqueCount; ++i) {
+        const DrawItem& d = list.items[i];
+        if (d.instanceCount || glm::determinant(glm::mat3(d.model)) <= 0) continue;
+        Key k{d.mesh, d.first, d.count, d.underlay};
+        auto g = std::find_if(groups.begin(), groups.end(), [&](const auto& e) {
+            return e.first == k && list.items[e.second].material == d.material;
+        });
+        if (g == groups.end()) {
+            groupOf[i] = int(groups.size());
+            groups.push_back({k, i});
+            members.push_back(1);
+        } else {
+            groupOf[i] = int(g - groups.begin());
+            ++members[size_t(groupOf[i])];
+        }
+    }
+    if (std::find_if(members.begin(), members.end(), [](int n) { return n > 1; }) == members.end()) return;
+    // Each group's placements, in the order of its items.
+    std::vector<std::vector<Placement>> copies(groups.size());
+    for (size_t i = 0; i < list.opaqueCount; ++i)
+        if (int g = groupOf[i]; g >= 0 && members[size_t(g)] > 1) {
+            const Mat4& m = list.items[i].model;
+            copies[size_t(g)].push_back({m, glm::transpose(glm::inverse(glm::mat3(m)))});
+        }
+    size_t kept = 0;
+    for (size_t i = 0; i < list.items.size(); ++i) {
+        int g = i < list.opaqueCount ? groupOf[i] : -1;
+        if (g >= 0 && members[size_t(g)] > 1) {
+            if (groups[size_t(g)].second != i) continue;  // drawn with the group's first
+            DrawItem& d = list.items[i];
+            d.model = Mat4(1);
+            d.firstInstance = int(list.placements.size());
+            d.instanceCount = int(copies[size_t(g)].size());
+            list.placements.insert(list.placements.end(), copies[size_t(g)].begin(), copies[size_t(g)].end());
+            list.stats.instances += d.instanceCount;
+        }
+        if (kept != i) list.items[kept] = std::move(list.items[i]);
+        ++kept;
+    }
+    size_t removed = list.items.size() - kept;
+    list.items.resize(kept);
+    list.opaqueCount -= removed;
 }
 
 const SceneRenderer::InstanceCells& SceneRenderer::instanceCells(

@@ -95,6 +95,8 @@ private:
     bool visible(const Bounds& b, const Candidate& c, float scale, float& distance, DrawList& list) const;
     void cull(const Candidate& c, int object, DrawList& list) const;
     void cullInstances(const Candidate& c, int object, DrawList& list) const;
+    // Turns the opaque copies of one mesh range and material into one instanced item.
+    void mergeCopies(DrawList& list);
     // Records where `o` stands this frame (and where it stood the frame before), once a frame.
     void pose(GameObject& o);
 
