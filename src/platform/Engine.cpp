@@ -176,19 +176,22 @@ const Engine::Lookup& Engine::lookup(std::unordered_map<std::string, Lookup>& ca
     return l;
 }
 
-const std::vector<void*>& Engine::componentsOf(std::type_index type, void* (*cast)(Component&)) const {
+const Engine::TypeLookup& Engine::componentsOf(std::type_index type, void* (*cast)(Component&)) const {
     TypeLookup& l = byType[type];
     auto version = objectsVersion();
     if (l.version != version || l.componentSerial != componentSerial) {
         l.version = version;
         l.componentSerial = componentSerial;
         l.components.clear();
+        l.first.clear();
         forEachLiveObject([&](GameObject* o) {
+            size_t before = l.components.size();
             for (const auto& c : o->components())
                 if (void* t = cast(*c)) l.components.push_back(t);
+            if (l.components.size() > before) l.first.push_back(l.components[before]);
         });
     }
-    return l.components;
+    return l;
 }
 
 std::vector<GameObject*> Engine::findGameObjectsWithTag(const std::string& tag) const {

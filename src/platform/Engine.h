@@ -154,6 +154,10 @@ public:
     // the city.
     template <class T>
     std::vector<T*> componentsOfType() const;
+    // Each live object's first component of type T (the one getComponent<T>() finds), remembered the same
+    // way.
+    template <class T>
+    std::vector<T*> firstComponentsOfType() const;
 
     // Scenes (SceneManager forwards here).
     void loadScene(int index);
@@ -205,8 +209,11 @@ private:
         std::array<std::uint64_t, 3> version{};
         std::uint64_t componentSerial = 0;
         std::vector<void*> components;  // each already cast to the type asked for
+        std::vector<void*> first;       // of those, each object's first
     };
-    const std::vector<void*>& componentsOf(std::type_index type, void* (*cast)(Component&)) const;
+    const TypeLookup& componentsOf(std::type_index type, void* (*cast)(Component&)) const;
+    template <class T>
+    static std::vector<T*> cast(const std::vector<void*>& found);
     const Lookup& lookup(std::unordered_map<std::string, Lookup>& cache, const std::string& key,
                          std::string GameObject::*field) const;
 
@@ -246,13 +253,22 @@ private:
 };
 
 template <class T>
-std::vector<T*> Engine::componentsOfType() const {
-    const std::vector<void*>& found =
-        componentsOf(typeid(T), [](Component& c) -> void* { return dynamic_cast<T*>(&c); });
+std::vector<T*> Engine::cast(const std::vector<void*>& found) {
     std::vector<T*> out;
     out.reserve(found.size());
     for (void* c : found) out.push_back(static_cast<T*>(c));
     return out;
+}
+
+template <class T>
+std::vector<T*> Engine::componentsOfType() const {
+    return cast<T>(
+        componentsOf(typeid(T), [](Component& c) -> void* { return dynamic_cast<T*>(&c); }).components);
+}
+
+template <class T>
+std::vector<T*> Engine::firstComponentsOfType() const {
+    return cast<T>(componentsOf(typeid(T), [](Component& c) -> void* { return dynamic_cast<T*>(&c); }).first);
 }
 
 inline Engine& engine() {

@@ -20,6 +20,10 @@ Quat eulerDegrees(float x, float y, float z);
 Quat yawDegrees(float yaw);
 // Euler angles in degrees (x, y, z) of a rotation, inverse of eulerDegrees.
 Vec3 toEulerDegrees(const Quat& q);
+// What turns normals as `m` turns positions (the inverse transpose of its rotation and scale).
+inline glm::mat3 normalMatrix(const Mat4& m) {
+    return glm::transpose(glm::inverse(glm::mat3(m)));
+}
 
 // Colour as RGBA floats 0..1.
 struct Color {

@@ -29,7 +29,7 @@ void Mesh::append(const Mesh& other, const Mat4& m) {
         tiles.insert(tiles.end(), other.tiles.begin(), other.tiles.end());
         tiles.resize(positions.size() + other.positions.size(), UvRect::wholeAtlas());
     }
-    glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(m)));
+    glm::mat3 nm = normalMatrix(m);
     for (size_t i = 0; i < other.positions.size(); ++i) {
         positions.push_back(Vec3(m * Vec4(other.positions[i], 1)));
         normals.push_back(glm::normalize(nm * other.normals[i]));

@@ -127,7 +127,8 @@ const Font::Glyph& Font::glyph(bool bold, int px, std::uint32_t cp) {
 float Font::advance(bool bold, int px, std::uint32_t cp) {
     Face* f = face(bold);
     if (!f) return 0;
-    auto [it, added] = advances.try_emplace((std::uint64_t(f == faces[1].get()) << 63) | cp, 0);
+    // In font units, so one entry serves every size; keyed by the face actually used (bold may fall back).
+    auto [it, added] = advances.try_emplace(key(f == faces[1].get(), 0, cp), 0);
     if (added) {
         int lsb = 0;
         stbtt_GetCodepointHMetrics(&f->info, int(cp), &it->second, &lsb);

@@ -63,17 +63,17 @@ void SceneRenderer::snapshot(Engine& engine) {
     ++snapshotFrame;
     const float dt = float(engine.time().deltaTime);
     // Only what draws or looks: the lists of the engine's components, not a walk of every object.
-    for (MotorbikeController* bike : engine.componentsOfType<MotorbikeController>()) {
+    for (MotorbikeController* bike : engine.firstComponentsOfType<MotorbikeController>()) {
         GameObject* o = &bike->gameObject();
-        if (!o->activeInHierarchy() || o->getComponent<MotorbikeController>() != bike) continue;
+        if (!o->activeInHierarchy()) continue;
         Bike& b = bikes[o];
         if (b.token.lock() != o->lifeToken()) b = Bike{o->lifeToken()};
         b.wheelAngle = std::fmod(b.wheelAngle + bike->forwardSpeed() * dt / kWheelRadius, 2 * float(M_PI));
         pose(*o);
     }
-    for (MeshRenderer* mr : engine.componentsOfType<MeshRenderer>())
+    for (MeshRenderer* mr : engine.firstComponentsOfType<MeshRenderer>())
         if (mr->gameObject().activeInHierarchy()) pose(mr->gameObject());
-    for (Camera* c : engine.componentsOfType<Camera>())
+    for (Camera* c : engine.firstComponentsOfType<Camera>())
         if (c->gameObject().activeInHierarchy()) pose(c->gameObject());
     if (snapshotFrame % 120 == 0) {
         std::erase_if(poses, [](auto& e) { return e.second.token.expired(); });
@@ -134,9 +134,9 @@ void SceneRenderer::build(Engine& engine, float alpha, DrawList& list) {
 
     // This frame's bikes: lean (applied in the bike's frame) and steering angle.
     std::unordered_map<const GameObject*, Bike*> riding;
-    for (MotorbikeController* c : engine.componentsOfType<MotorbikeController>()) {
+    for (MotorbikeController* c : engine.firstComponentsOfType<MotorbikeController>()) {
         GameObject* o = &c->gameObject();
-        if (!o->activeInHierarchy() || o->getComponent<MotorbikeController>() != c) continue;
+        if (!o->activeInHierarchy()) continue;
         Bike& b = bikes[o];
         if (b.token.lock() != o->lifeToken()) b = Bike{o->lifeToken()};
         // The kit leans its body part itself; a bike without one gets the lean here.
@@ -146,16 +146,15 @@ void SceneRenderer::build(Engine& engine, float alpha, DrawList& list) {
         riding[o] = &b;
     }
 
-    for (BlobShadow* s : engine.componentsOfType<BlobShadow>()) {
+    for (BlobShadow* s : engine.firstComponentsOfType<BlobShadow>()) {
         GameObject* o = &s->gameObject();
-        if (o->activeInHierarchy() && s->enabled() && o->getComponent<BlobShadow>() == s)
+        if (o->activeInHierarchy() && s->enabled())
             shadows.push_back(
                 {shadowMatrix(*o, *s, alpha, l.sunDirection), std::clamp(s->darkness, 0.f, 1.f)});
     }
-    for (MeshRenderer* mr : engine.componentsOfType<MeshRenderer>()) {
+    for (MeshRenderer* mr : engine.firstComponentsOfType<MeshRenderer>()) {
         GameObject* o = &mr->gameObject();
-        if (!o->activeInHierarchy() || !mr->enabled() || !mr->mesh || o->getComponent<MeshRenderer>() != mr)
-            continue;
+        if (!o->activeInHierarchy() || !mr->enabled() || !mr->mesh) continue;
         // The nearest enclosing bike, if any.
         GameObject* bikeObject = nullptr;
         for (GameObject* a = o; a && !bikeObject; a = a->parent())
@@ -226,49 +225,39 @@ void SceneRenderer::mergeCopies(DrawList& list) {
     // Opaque copies of one mesh at different places (the street's cars of a model, the walkers' heads and
     // limbs) go as one instanced call at the nearest one's place in the order: each call costs the driver
     // far more than its few hundred triangles do. A mirrored copy keeps its own call (its winding turns).
-    struct Key {
-        const PreparedMesh* mesh;
-        int first, count;
-        bool underlay;
-        bool operator==(const Key&) const = default;
+    struct Group {
+        const DrawItem* lead;  // the group's first item, at whose place in the order it is drawn
+        size_t leadIndex;
+        std::vector<Placement> copies;
+        bool takes(const DrawItem& d) const {
+            return lead->mesh == d.mesh && lead->first == d.first && lead->count == d.count &&
+                   lead->underlay == d.underlay && lead->material == d.material;
+        }
     };
-    std::vector<std::pair<Key, size_t>> groups;  // a key and the index of its first item, in order
+    std::vector<Group> groups;
     std::vector<int> groupOf(list.opaqueCount, -1);
-    std::vector<int> members;
     for (size_t i = 0; i < list.opaqueCount; ++i) {
         const DrawItem& d = list.items[i];
         if (d.instanceCount || glm::determinant(glm::mat3(d.model)) <= 0) continue;
-        Key k{d.mesh, d.first, d.count, d.underlay};
-        auto g = std::find_if(groups.begin(), groups.end(), [&](const auto& e) {
-            return e.first == k && list.items[e.second].material == d.material;
-        });
-        if (g == groups.end()) {
-            groupOf[i] = int(groups.size());
-            groups.push_back({k, i});
-            members.push_back(1);
-        } else {
-            groupOf[i] = int(g - groups.begin());
-            ++members[size_t(groupOf[i])];
-        }
+        auto g = std::find_if(groups.begin(), groups.end(), [&](const Group& e) { return e.takes(d); });
+        if (g == groups.end()) g = groups.insert(groups.end(), Group{&d, i, {}});
+        g->copies.push_back({d.model, normalMatrix(d.model)});
+        groupOf[i] = int(g - groups.begin());
     }
-    if (std::find_if(members.begin(), members.end(), [](int n) { return n > 1; }) == members.end()) return;
-    // Each group's placements, in the order of its items.
-    std::vector<std::vector<Placement>> copies(groups.size());
-    for (size_t i = 0; i < list.opaqueCount; ++i)
-        if (int g = groupOf[i]; g >= 0 && members[size_t(g)] > 1) {
-            const Mat4& m = list.items[i].model;
-            copies[size_t(g)].push_back({m, glm::transpose(glm::inverse(glm::mat3(m)))});
-        }
+    auto merged = [&](int g) { return g >= 0 && groups[size_t(g)].copies.size() > 1; };
+    if (std::none_of(groups.begin(), groups.end(), [](const Group& g) { return g.copies.size() > 1; }))
+        return;
     size_t kept = 0;
     for (size_t i = 0; i < list.items.size(); ++i) {
         int g = i < list.opaqueCount ? groupOf[i] : -1;
-        if (g >= 0 && members[size_t(g)] > 1) {
-            if (groups[size_t(g)].second != i) continue;  // drawn with the group's first
+        if (merged(g)) {
+            Group& group = groups[size_t(g)];
+            if (group.leadIndex != i) continue;  // drawn with the group's first
             DrawItem& d = list.items[i];
             d.model = Mat4(1);
             d.firstInstance = int(list.placements.size());
-            d.instanceCount = int(copies[size_t(g)].size());
-            list.placements.insert(list.placements.end(), copies[size_t(g)].begin(), copies[size_t(g)].end());
+            d.instanceCount = int(group.copies.size());
+            list.placements.insert(list.placements.end(), group.copies.begin(), group.copies.end());
             list.stats.instances += d.instanceCount;
         }
         if (kept != i) list.items[kept] = std::move(list.items[i]);
@@ -306,7 +295,7 @@ const SceneRenderer::InstanceCells& SceneRenderer::instanceCells(
         cell.count = int(members.size());
         cell.bounds = {Vec3(1e30f), Vec3(-1e30f)};
         for (const Mat4* m : members) {
-            cells.placements.push_back({*m, glm::transpose(glm::inverse(glm::mat3(*m)))});
+            cells.placements.push_back({*m, normalMatrix(*m)});
             for (int corner = 0; corner < 8; ++corner) {
                 Vec3 p(corner & 1 ? shape.max.x : shape.min.x, corner & 2 ? shape.max.y : shape.min.y,
                        corner & 4 ? shape.max.z : shape.min.z);

@@ -295,7 +295,7 @@ void GlBackend::submit(const render::DrawList& list, size_t begin, size_t end) {
         const SceneProgram& p = *program;
         if (!last || last->model != d.model) {
             glUniformMatrix4fv(p.uModel, 1, GL_FALSE, glm::value_ptr(d.model));
-            glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(d.model)));
+            glm::mat3 normalMat = normalMatrix(d.model);
             glUniformMatrix3fv(p.uNormalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
             // A mirroring placement (or view) turns the winding round: "front" keeps meaning the lit side.
             bool flip = (glm::determinant(glm::mat3(d.model)) < 0) != mirrored;

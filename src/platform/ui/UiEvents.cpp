@@ -30,9 +30,8 @@ Button* enclosingButton(GameObject* o) {
 std::vector<GameObject*> drawOrder() {
     std::vector<std::pair<int, GameObject*>> canvases;
     if (!Engine::exists()) return {};
-    for (Canvas* c : Engine::current().componentsOfType<Canvas>())
-        if (GameObject* o = &c->gameObject();
-            o->activeInHierarchy() && c->enabled() && o->getComponent<Canvas>() == c)
+    for (Canvas* c : Engine::current().firstComponentsOfType<Canvas>())
+        if (GameObject* o = &c->gameObject(); o->activeInHierarchy() && c->enabled())
             canvases.push_back({c->sortOrder, o});
     std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.first < b.first; });
     std::vector<GameObject*> out;
