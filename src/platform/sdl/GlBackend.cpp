@@ -33,8 +33,11 @@ bool softwareRasteriser() {
 }
 
 // Lighting per vertex: faces are flat and the sun is directional, so a face's light is the same at every
-// pixel of it. The fog needs the true distance at each pixel (one ground quad spans the city), which is the
-// length of the interpolated eye-to-vertex vector. A textured mesh's pixels read the atlas once; an
+// pixel of it. The fog factor too is worked out at the vertices, from their distance to the eye, and
+// interpolated (clamped at each pixel, so that a triangle across the fog's start fades right): a triangle's
+// distances in between come out a little long, by under a metre where the fog begins for the city's 64 m
+// ground tiles, a fraction of a percent of fog. At every pixel instead, the length of an interpolated
+// eye-to-vertex vector cost a tenth of a two-core frame. A textured mesh's pixels read the atlas once; an
 // untextured mesh (the sky, vehicles, figures) is drawn by the same shader built without the read, which on a
 // software rasteriser is the dearest part of a pixel: no branch, a handful of operations. A repeating texture
 // wraps in its tile (Mesh::tiles), read with the gradients of the unwrapped coordinates so that the wrap
@@ -59,8 +62,9 @@ uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 uniform vec3 uEye;
+uniform vec2 uFog;  // fog factor = distance * x + y
 out vec4 vColor;
-out vec3 vEyeToVertex;
+out float vFog;
 out vec2 vUv;
 flat out vec4 vTile;
 void main() {
@@ -71,7 +75,7 @@ void main() {
     float diffuse = max(dot(normalize(uNormalMat * (aPlacementNormal * aNormal)), -uSunDir), 0.0);
     vec3 lit = base.rgb * (uAmbient + uSunColor * diffuse);
     vColor = vec4(mix(base.rgb, lit, uShade.x), base.a);
-    vEyeToVertex = (w.xyz - uEye) * uShade.y;
+    vFog = (length(w.xyz - uEye) * uFog.x + uFog.y) * uShade.y;
     gl_Position = uViewProj * w;
 }
 )";
@@ -79,12 +83,11 @@ void main() {
 // TEXTURED is defined to 1 or 0 in front of this.
 const char* kFragment = R"(
 in vec4 vColor;
-in vec3 vEyeToVertex;
+in float vFog;
 in vec2 vUv;
 flat in vec4 vTile;
 uniform sampler2D uAtlas;
 uniform vec3 uFogColor;
-uniform vec2 uFog;  // fog factor = distance * x + y
 layout(location = 0) out vec4 oColor;
 void main() {
 #if TEXTURED
@@ -93,8 +96,7 @@ void main() {
 #else
     vec4 c = vColor;
 #endif
-    float f = clamp(length(vEyeToVertex) * uFog.x + uFog.y, 0.0, 1.0);
-    oColor = vec4(mix(c.rgb, uFogColor, f), c.a);
+    oColor = vec4(mix(c.rgb, uFogColor, clamp(vFog, 0.0, 1.0)), c.a);
 }
 )";
 
