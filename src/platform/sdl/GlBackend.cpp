@@ -17,11 +17,18 @@ namespace platform::sdl {
 
 namespace {
 
-// A software rasteriser (llvmpipe) bins every triangle of a submission into screen tiles before drawing any,
-// at a few hundred bytes per triangle: the whole city unculled held tens of megabytes. Sent in batches of
-// this size, with at most one batch drawing while the next is binned, that stays bounded. A culled frame of
-// the city (20-40k triangles) fits in one batch: it goes to the rasteriser whole at the swap and is drawn
-// while the next frame is simulated. Smaller batches made the CPU wait for the rasteriser every few thousand
+// A software rasteriser (llvmpipe) draws nothing of a frame until it is flushed, and in an X window it
+// flushes at the swap and waits there until the frame is drawn before showing it: its threads sat idle while
+// the frame was submitted, and the CPU while they drew. A scene drawn straight into the window is flushed
+// every this many triangles (without waiting), so that they draw the near city while the rest is sent: in an
+// X window on two cores mission 6 was faster in each of five alternating pairs (38.5 against 42.9 fps in the
+// quietest). Into the offscreen target, whose stretch waits for the scene anyway, they gained nothing.
+constexpr int kFlushTriangles = 8000;
+
+// It also bins every triangle of a submission into screen tiles before drawing any, at a few hundred bytes
+// per triangle: the whole city unculled held tens of megabytes. Sent in batches of this size, with at most
+// one batch drawing while the next is binned, that stays bounded. A culled frame of the city (20-40k
+// triangles) fits in one batch. Smaller batches made the CPU wait for the rasteriser every few thousand
 // triangles, which halved the frame rate on two cores. A GPU needs no such pacing.
 constexpr int kBatchTriangles = 96000;
 
@@ -360,9 +367,15 @@ void GlBackend::drawInstanced(const render::DrawItem& d) {
 
 void GlBackend::pace(int triangles) {
     if (!batchLimit) return;
+    if (toWindow && unflushedTriangles >= kFlushTriangles) {
+        glFlush();
+        unflushedTriangles = 0;
+    }
+    unflushedTriangles += triangles;
     batchTriangles += triangles;
     if (batchTriangles < batchLimit) return;
     batchTriangles = triangles;
+    unflushedTriangles = triangles;
     // Sends the batch queued so far to be drawn, then waits for the one before it (maybe the last frame's):
     // the driver's tile bins hold two batches at most, and its threads always have one to draw. The order of
     // drawing, so the picture, is unchanged.
@@ -380,10 +393,12 @@ void GlBackend::endPacing() {
     if (batchFence) glDeleteSync(static_cast<GLsync>(batchFence));
     batchFence = nullptr;
     batchTriangles = 0;
+    unflushedTriangles = 0;
 }
 
 void GlBackend::draw(const render::DrawList& list, int width, int height) {
     frameStats = {};
+    unflushedTriangles = 0;  // the last frame's swap sent everything
     ++frameCounter;
     glViewport(0, 0, width, height);
     glClearColor(list.clear.r, list.clear.g, list.clear.b, 1);

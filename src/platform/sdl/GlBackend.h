@@ -6,9 +6,10 @@
 // pass. An instanced item is one instanced call, its copies' placements read per instance from one buffer
 // uploaded each frame.
 //
-// On a software rasteriser (llvmpipe) the draws go in batches of a few thousand triangles with at most one
-// batch drawing while the next is binned (see pace()), which bounds the driver's memory, and the atlas is
-// read from its nearest mip level rather than blended from two (trilinear filtering on a GPU).
+// On a software rasteriser (llvmpipe) the draws go in batches with at most one drawing while the next is
+// binned (see pace()), which bounds the driver's memory; a scene drawn straight into the window is also sent
+// on to the driver's threads every few thousand triangles; and the atlas is read from its nearest mip level
+// rather than blended from two (trilinear filtering on a GPU).
 #pragma once
 
 #include <cstdint>
@@ -33,6 +34,8 @@ public:
     // Builds the shaders (a GL context must be current); false if it does not compile.
     bool init();
     void draw(const render::DrawList& list, int width, int height) override;
+    // Whether the next scenes go straight into the window (not into an offscreen target).
+    void setDrawingToWindow(bool window) { toWindow = window; }
     int drawUi(const render::UiList& list) override { return ui.draw(list); }
     const Stats& stats() const override { return frameStats; }
     // Meshes held on the device.
@@ -72,11 +75,13 @@ private:
     Stats frameStats;
     long frameCounter = 0;
     bool mirrored = false;  // the view turns winding round
-    // Submission in batches (see pace): triangles queued since the last batch, and the fence ending that
-    // batch.
+    // Submission in batches (see pace): triangles queued since the last batch and since the last flush, and
+    // the fence ending the batch.
     bool software = false;  // llvmpipe or another software rasteriser
-    int batchLimit = 0;     // 0: not paced
+    bool toWindow = true;
+    int batchLimit = 0;  // 0: not paced
     int batchTriangles = 0;
+    int unflushedTriangles = 0;
     void* batchFence = nullptr;
 };
 

@@ -293,9 +293,11 @@ void Window::Impl::draw(float alpha) {
         int sw = std::max(1, int(std::lround(float(w) * f))),
             sh = std::max(1, int(std::lround(float(h) * f)));
         target->begin(sw, sh);
+        renderer->setDrawingToWindow(false);
         renderer->draw(drawList, sw, sh);
         target->finish(w, h);
     } else {
+        renderer->setDrawingToWindow(true);
         renderer->draw(drawList, w, h);
     }
     timing.walkMs = scene.timing().walkMs;
