@@ -212,6 +212,11 @@ private:
         std::vector<void*> first;       // of those, each object's first
     };
     const TypeLookup& componentsOf(std::type_index type, void* (*cast)(Component&)) const;
+    // The lookup for type T, and `found` (one of its lists) cast back to T.
+    template <class T>
+    const TypeLookup& componentsOf() const {
+        return componentsOf(typeid(T), [](Component& c) -> void* { return dynamic_cast<T*>(&c); });
+    }
     template <class T>
     static std::vector<T*> cast(const std::vector<void*>& found);
     const Lookup& lookup(std::unordered_map<std::string, Lookup>& cache, const std::string& key,
@@ -262,13 +267,12 @@ std::vector<T*> Engine::cast(const std::vector<void*>& found) {
 
 template <class T>
 std::vector<T*> Engine::componentsOfType() const {
-    return cast<T>(
-        componentsOf(typeid(T), [](Component& c) -> void* { return dynamic_cast<T*>(&c); }).components);
+    return cast<T>(componentsOf<T>().components);
 }
 
 template <class T>
 std::vector<T*> Engine::firstComponentsOfType() const {
-    return cast<T>(componentsOf(typeid(T), [](Component& c) -> void* { return dynamic_cast<T*>(&c); }).first);
+    return cast<T>(componentsOf<T>().first);
 }
 
 inline Engine& engine() {

@@ -226,38 +226,41 @@ void SceneRenderer::mergeCopies(DrawList& list) {
     // limbs) go as one instanced call at the nearest one's place in the order: each call costs the driver
     // far more than its few hundred triangles do. A mirrored copy keeps its own call (its winding turns).
     struct Group {
-        const DrawItem* lead;  // the group's first item, at whose place in the order it is drawn
-        size_t leadIndex;
-        std::vector<Placement> copies;
-        bool takes(const DrawItem& d) const {
-            return lead->mesh == d.mesh && lead->first == d.first && lead->count == d.count &&
-                   lead->underlay == d.underlay && lead->material == d.material;
-        }
+        size_t lead;                  // the first item, at whose place in the order the copies are drawn
+        std::vector<size_t> members;  // every item of the group, the lead first
     };
     std::vector<Group> groups;
     std::vector<int> groupOf(list.opaqueCount, -1);
     for (size_t i = 0; i < list.opaqueCount; ++i) {
         const DrawItem& d = list.items[i];
         if (d.instanceCount || glm::determinant(glm::mat3(d.model)) <= 0) continue;
-        auto g = std::find_if(groups.begin(), groups.end(), [&](const Group& e) { return e.takes(d); });
-        if (g == groups.end()) g = groups.insert(groups.end(), Group{&d, i, {}});
-        g->copies.push_back({d.model, normalMatrix(d.model)});
+        auto g = std::find_if(groups.begin(), groups.end(), [&](const Group& e) {
+            const DrawItem& lead = list.items[e.lead];
+            return lead.mesh == d.mesh && lead.first == d.first && lead.count == d.count &&
+                   lead.underlay == d.underlay && lead.material == d.material;
+        });
+        if (g == groups.end()) g = groups.insert(groups.end(), Group{i, {}});
+        g->members.push_back(i);
         groupOf[i] = int(g - groups.begin());
     }
-    auto merged = [&](int g) { return g >= 0 && groups[size_t(g)].copies.size() > 1; };
-    if (std::none_of(groups.begin(), groups.end(), [](const Group& g) { return g.copies.size() > 1; }))
+    auto merged = [&](int g) { return g >= 0 && groups[size_t(g)].members.size() > 1; };
+    if (std::none_of(groups.begin(), groups.end(), [](const Group& g) { return g.members.size() > 1; }))
         return;
+    // The lead comes first among its members, so its copies' places are read before any item moves.
     size_t kept = 0;
     for (size_t i = 0; i < list.items.size(); ++i) {
         int g = i < list.opaqueCount ? groupOf[i] : -1;
         if (merged(g)) {
-            Group& group = groups[size_t(g)];
-            if (group.leadIndex != i) continue;  // drawn with the group's first
+            const Group& group = groups[size_t(g)];
+            if (group.lead != i) continue;  // drawn with the group's lead
             DrawItem& d = list.items[i];
-            d.model = Mat4(1);
             d.firstInstance = int(list.placements.size());
-            d.instanceCount = int(group.copies.size());
-            list.placements.insert(list.placements.end(), group.copies.begin(), group.copies.end());
+            d.instanceCount = int(group.members.size());
+            for (size_t m : group.members) {
+                const Mat4& model = list.items[m].model;
+                list.placements.push_back({model, normalMatrix(model)});
+            }
+            d.model = Mat4(1);
             list.stats.instances += d.instanceCount;
         }
         if (kept != i) list.items[kept] = std::move(list.items[i]);
