@@ -365,10 +365,10 @@ float feed(RenderScale& s, double ms, int n) {
 TEST(RenderScale, AdaptiveScaleFollowsFrameTimesWithinItsBoundsAndAFixedOneStays) {
     RenderScale adaptive(0);
     EXPECT_TRUE(adaptive.adaptive());
-    EXPECT_EQ(adaptive.current(), 1.f);
+    EXPECT_EQ(adaptive.current(), RenderScale::kAdaptiveStart);
     feed(adaptive, 25, 30);
     float mid = adaptive.current();
-    EXPECT_LT(mid, 1.f) << "slow frames lower the scale";
+    EXPECT_LT(mid, RenderScale::kAdaptiveStart) << "slow frames lower the scale";
     EXPECT_GT(mid, 0.5f) << "in steps, not at once";
     EXPECT_EQ(feed(adaptive, 80, 400), 0.5f) << "never below half";
     EXPECT_EQ(adaptive.current(), 0.5f);

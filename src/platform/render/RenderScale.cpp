@@ -11,7 +11,7 @@ constexpr double kAimMs = kBudgetMs * 0.85;  // leave room for the frame-to-fram
 }  // namespace
 
 RenderScale::RenderScale(int percent) : isAdaptive(percent == 0) {
-    if (!isAdaptive) scale = shown = std::clamp(float(percent) / 100.f, kMin, kMax);
+    scale = shown = isAdaptive ? kAdaptiveStart : std::clamp(float(percent) / 100.f, kMin, kMax);
 }
 
 void RenderScale::frameTook(double busyMs) {

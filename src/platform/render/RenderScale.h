@@ -9,8 +9,12 @@ namespace platform::render {
 class RenderScale {
 public:
     static constexpr float kMin = 0.5f, kMax = 1.0f;
+    // Where the adaptive scale starts: half-way, so that a slow machine does not step down through buffers
+    // of nearly the window's size (each step allocates one; on two cores the peak memory of a ride was 6 MiB
+    // higher starting at full size), while a fast one reaches full size within a second.
+    static constexpr float kAdaptiveStart = 0.75f;
 
-    // percent: 50..100 fixes the scale; 0 makes it adaptive (starting at full size).
+    // percent: 50..100 fixes the scale; 0 makes it adaptive (starting at kAdaptiveStart).
     explicit RenderScale(int percent = 100);
 
     bool adaptive() const { return isAdaptive; }

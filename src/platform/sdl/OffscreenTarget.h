@@ -23,10 +23,10 @@ public:
     void begin(int width, int height);
     // Back to the window's framebuffer, with the scene stretched over all of its `windowW` x `windowH`.
     void finish(int windowW, int windowH);
-
-private:
+    // Frees the buffers while the scene is drawn at full size, straight into the window.
     void release();
 
+private:
     ShaderProgram stretch;
     unsigned framebuffer = 0, color = 0, depth = 0, vao = 0;
     int w = 0, h = 0;

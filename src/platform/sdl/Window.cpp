@@ -297,6 +297,7 @@ void Window::Impl::draw(float alpha) {
         renderer->draw(drawList, sw, sh);
         target->finish(w, h);
     } else {
+        target->release();
         renderer->setDrawingToWindow(true);
         renderer->draw(drawList, w, h);
     }
