@@ -19,10 +19,12 @@ namespace {
 
 // A software rasteriser (llvmpipe) draws nothing of a frame until it is flushed, and in an X window it
 // flushes at the swap and waits there until the frame is drawn before showing it: its threads sat idle while
-// the frame was submitted, and the CPU while they drew. A scene drawn straight into the window is flushed
-// every this many triangles (without waiting), so that they draw the near city while the rest is sent: in an
-// X window on two cores mission 6 was faster in each of five alternating pairs (38.5 against 42.9 fps in the
-// quietest). Into the offscreen target, whose stretch waits for the scene anyway, they gained nothing.
+// the frame was submitted, and the CPU while they drew. Where the swap waits, the scene is flushed every this
+// many triangles (without waiting), so that they draw the near city while the rest is sent, at native scale
+// or into the offscreen target alike: in an X window on two cores mission 6 was faster in each of seven
+// alternating pairs at native scale (38.5 against 42.9 fps in the quietest) and in each of four at the
+// adaptive scale (49.8 against 62.5). Where nothing waits (SDL's offscreen driver) one frame's drawing
+// overlaps the next one's submission anyway, and the flushes only cost a little.
 constexpr int kFlushTriangles = 8000;
 
 // It also bins every triangle of a submission into screen tiles before drawing any, at a few hundred bytes
@@ -367,7 +369,7 @@ void GlBackend::drawInstanced(const render::DrawItem& d) {
 
 void GlBackend::pace(int triangles) {
     if (!batchLimit) return;
-    if (toWindow && unflushedTriangles >= kFlushTriangles) {
+    if (swapWaits && unflushedTriangles >= kFlushTriangles) {
         glFlush();
         unflushedTriangles = 0;
     }

@@ -34,8 +34,8 @@ public:
     // Builds the shaders (a GL context must be current); false if it does not compile.
     bool init();
     void draw(const render::DrawList& list, int width, int height) override;
-    // Whether the next scenes go straight into the window (not into an offscreen target).
-    void setDrawingToWindow(bool window) { toWindow = window; }
+    // Whether showing a frame waits until it is drawn (a window on screen, not an offscreen buffer).
+    void setSwapWaits(bool waits) { swapWaits = waits; }
     int drawUi(const render::UiList& list) override { return ui.draw(list); }
     const Stats& stats() const override { return frameStats; }
     // Meshes held on the device.
@@ -78,7 +78,7 @@ private:
     // Submission in batches (see pace): triangles queued since the last batch and since the last flush, and
     // the fence ending the batch.
     bool software = false;  // llvmpipe or another software rasteriser
-    bool toWindow = true;
+    bool swapWaits = true;
     int batchLimit = 0;  // 0: not paced
     int batchTriangles = 0;
     int unflushedTriangles = 0;

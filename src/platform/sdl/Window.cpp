@@ -163,6 +163,9 @@ Window::Window(const WindowOptions& options) : impl(std::make_unique<Impl>()) {
         m.window = nullptr;
         return;
     }
+    // SDL's offscreen driver draws into a buffer of its own that nothing shows: its swap does not wait.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    m.renderer->setSwapWaits(!driver || std::string(driver) != "offscreen");
     m.ui->addExtension([this](GameObject& o, const ui::Rect& r, render::Painter& p) {
         return impl->minimap.draw(o, r, p, impl->ui.get());
     });
@@ -293,12 +296,10 @@ void Window::Impl::draw(float alpha) {
         int sw = std::max(1, int(std::lround(float(w) * f))),
             sh = std::max(1, int(std::lround(float(h) * f)));
         target->begin(sw, sh);
-        renderer->setDrawingToWindow(false);
         renderer->draw(drawList, sw, sh);
         target->finish(w, h);
     } else {
         target->release();
-        renderer->setDrawingToWindow(true);
         renderer->draw(drawList, w, h);
     }
     timing.walkMs = scene.timing().walkMs;
