@@ -48,7 +48,7 @@ std::string waitProblem(const std::string& text) {
     std::string why;
     std::optional<double> s = ScriptDriver::number(text, why);
     if (!s) return "wait needs a number of seconds: " + why;
-    if (*s > ScriptDriver::kLongestWait) return "wait " + text + " is longer than one day (86400 seconds)";
+    if (*s > ScriptDriver::kLongestWait) return "wait " + text + " is longer than a year (31536000 seconds)";
     return {};
 }
 
@@ -79,7 +79,7 @@ void addBuiltins() {
     using O = ScriptDriver::Outcome;
     ScriptDriver::addCommand("wait", {1, 1, false, "wait SECONDS",
                                       [](auto& a, auto& ctx) {
-                                          std::string why;  // checked at load: a number up to one day
+                                          std::string why;  // checked at load: a number up to a year
                                           ctx.waitSeconds = ScriptDriver::number(a[0], why).value_or(0);
                                           return O::Yield;
                                       },

@@ -13,7 +13,7 @@
 // Lines starting with # are comments. Other modules add commands with addCommand (autopilot, warp, shot ...).
 // A script with an unknown command or wrong arguments is rejected before it runs (exit 2), as is a file over
 // 1 MB or a line over 4 KB. Numbers are plain decimals (ScriptDriver::number): never negative, infinite,
-// NaN, hex or followed by other characters; a wait is at most one day.
+// NaN, hex or followed by other characters; a wait is at most a year.
 #pragma once
 
 #include <cstddef>
@@ -51,7 +51,8 @@ public:
 
     static constexpr std::size_t kMaxScriptBytes = 1u << 20;
     static constexpr std::size_t kMaxLineBytes = 4u << 10;
-    static constexpr double kLongestWait = 24 * 60 * 60;  // seconds
+    // A measuring run waits for longer than a day (the peer benchmark rides for 100000 s and is stopped).
+    static constexpr double kLongestWait = 365 * 24 * 60 * 60;  // seconds
 
     // Reads a script argument as a finite decimal number of at least 0; nothing, with `why` set, otherwise.
     static std::optional<double> number(const std::string& text, std::string& why);

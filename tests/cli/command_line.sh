@@ -73,7 +73,7 @@ done
 out=$("$bin" --headless --frames 1 --data-dir "$work/data" --settings "$work/deep64.json" 2>&1); rc=$?
 check settings-64-deep 0 $rc "$out" ".*"
 
-# Script numbers: refused at load, naming the line; plain decimals up to one day are taken.
+# Script numbers: refused at load, naming the line; plain decimals up to a year are taken.
 script() { printf '# a comment\nwait 0.1\n%s\nquit\n' "$1" >"$work/s.txt"; "$bin" --headless --data-dir "$work/data" --script "$work/s.txt" 2>&1; }
 while IFS='|' read -r line rc pattern; do
     out=$(script "$line"); got=$?
@@ -85,11 +85,15 @@ wait -1|2|s.txt:3: .*'-1' is negative
 wait 1abc|2|s.txt:3: .*'1abc' is not a number
 wait 0x10|2|s.txt:3: .*'0x10' is hex
 wait 1e999|2|s.txt:3: .*out of range
-wait 86401|2|s.txt:3: wait 86401 is longer than one day
+wait 31536001|2|s.txt:3: wait 31536001 is longer than a year
 wait 0|0|^$
 wait .25|0|^$
 wait 1e-1|0|^$
 EOF
+# A long measuring ride (the peer benchmark's wait) is taken at load; the script quits before it.
+printf 'wait 0.1\nquit\nwait 100000\n' >"$work/long.txt"
+out=$("$bin" --headless --data-dir "$work/data" --script "$work/long.txt" 2>&1); rc=$?
+check "script 'wait 100000'" 0 $rc "$out" "^$"
 
 # Script sizes: a file over 1 MB (or without end) and a line over 4 KB.
 { repeat '#' 4097; echo; } >"$work/longline.txt"
