@@ -48,7 +48,9 @@ std::string waitProblem(const std::string& text) {
     std::string why;
     std::optional<double> s = ScriptDriver::number(text, why);
     if (!s) return "wait needs a number of seconds: " + why;
-    if (*s > ScriptDriver::kLongestWait) return "wait " + text + " is longer than a year (31536000 seconds)";
+    if (*s > ScriptDriver::kLongestWait)
+        return "wait " + text + " is longer than a year (" +
+               std::to_string(static_cast<long long>(ScriptDriver::kLongestWait)) + " seconds)";
     return {};
 }
 

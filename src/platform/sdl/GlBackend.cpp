@@ -395,7 +395,6 @@ void GlBackend::endPacing() {
     if (batchFence) glDeleteSync(static_cast<GLsync>(batchFence));
     batchFence = nullptr;
     batchTriangles = 0;
-    unflushedTriangles = 0;
 }
 
 void GlBackend::draw(const render::DrawList& list, int width, int height) {

@@ -7,9 +7,9 @@
 // uploaded each frame.
 //
 // On a software rasteriser (llvmpipe) the draws go in batches with at most one drawing while the next is
-// binned (see pace()), which bounds the driver's memory; a scene drawn straight into the window is also sent
-// on to the driver's threads every few thousand triangles; and the atlas is read from its nearest mip level
-// rather than blended from two (trilinear filtering on a GPU).
+// binned (see pace()), which bounds the driver's memory; where showing a frame waits until it is drawn, the
+// scene is also sent on to the driver's threads every few thousand triangles; and the atlas is read from its
+// nearest mip level rather than blended from two (trilinear filtering on a GPU).
 #pragma once
 
 #include <cstdint>
@@ -34,7 +34,7 @@ public:
     // Builds the shaders (a GL context must be current); false if it does not compile.
     bool init();
     void draw(const render::DrawList& list, int width, int height) override;
-    // Whether showing a frame waits until it is drawn (a window on screen, not an offscreen buffer).
+    // Whether showing a frame waits until it is drawn (a window on screen; not SDL's offscreen driver).
     void setSwapWaits(bool waits) { swapWaits = waits; }
     int drawUi(const render::UiList& list) override { return ui.draw(list); }
     const Stats& stats() const override { return frameStats; }
